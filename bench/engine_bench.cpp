@@ -1,0 +1,118 @@
+// How fast GenerateFade writes markup, next to the least that writing the same amount of
+// output costs on this machine: a freshly allocated buffer of the same size, filled once.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/fade.h"
+
+namespace {
+
+using lumivane::FadeMethod;
+
+constexpr std::size_t kLengths[] = {15, 32'767, 1'000'000};
+
+// Ordinary prose, so that the text looks like what users fade.
+std::u16string SampleText(std::size_t length) {
+    constexpr std::u16string_view kProse = u"The quick brown fox jumps over the lazy dog. ";
+    std::u16string text;
+    text.reserve(length);
+    while (text.size() < length) {
+        text += kProse.substr(0, std::min(kProse.size(), length - text.size()));
+    }
+    return text;
+}
+
+std::string Utf8(std::u16string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+void Generate(benchmark::State& state, FadeMethod method, const std::u16string& text) {
+    for (auto _ : state) {
+        auto markup =
+            lumivane::GenerateFade(text, lumivane::MethodName(method), 0x00FF0000, 0x0000FFFF);
+        benchmark::DoNotOptimize(markup);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void FillBaseline(benchmark::State& state, std::size_t outputSize, std::size_t characters) {
+    for (auto _ : state) {
+        std::u16string buffer(outputSize, u'x');
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(characters));
+}
+
+// Collects each run's time per iteration so that the ratios can be shown after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                seconds_[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const {
+        std::printf("\n%-40s %12s %12s %8s\n", "GenerateFade vs baseline", "ns/char",
+                    "base ns/char", "ratio");
+        for (const auto& [measured, baseline] : pairs) {
+            const auto found = seconds_.find(measured);
+            const auto base = seconds_.find(baseline);
+            if (found == seconds_.end() || base == seconds_.end()) {
+                continue;
+            }
+            const std::size_t characters = std::stoul(measured.substr(measured.rfind('/') + 1));
+            std::printf("%-40s %12.2f %12.2f %8.2f\n", measured.c_str(),
+                        found->second * 1e9 / static_cast<double>(characters),
+                        base->second * 1e9 / static_cast<double>(characters),
+                        found->second / base->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const std::size_t length : kLengths) {
+        const std::u16string text = SampleText(length);
+        for (const FadeMethod method : lumivane::kFadeMethods) {
+            const std::string suffix =
+                Utf8(lumivane::MethodName(method)) + "/" + std::to_string(length);
+            const std::size_t outputSize =
+                lumivane::GenerateFade(text, lumivane::MethodName(method), 0x00FF0000, 0x0000FFFF)
+                    ->size();
+            const std::string generate = "GenerateFade/" + suffix;
+            const std::string baseline = "FillBaseline/" + suffix;
+            benchmark::RegisterBenchmark(generate.c_str(), Generate, method, text)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(baseline.c_str(), FillBaseline, outputSize, length)
+                ->Unit(benchmark::kMicrosecond);
+            pairs.emplace_back(generate, baseline);
+        }
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(pairs);
+    benchmark::Shutdown();
+    return 0;
+}

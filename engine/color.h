@@ -1,0 +1,59 @@
+// Colour values, their hexadecimal texts, the rounding rule and the random colour.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lumivane {
+
+// A colour as the window's controls hold it, packed 0x00BBGGRR.
+using ColorValue = std::int32_t;
+
+// One colour channel, 0 to 255 for every colour the program makes.
+using Channel = std::int16_t;
+
+struct Channels {
+    Channel blue = 0;
+    Channel green = 0;
+    Channel red = 0;
+
+    friend bool operator==(const Channels&, const Channels&) = default;
+};
+
+// Upper-case hexadecimal digits of `value`, no zeros in front; 0 gives "0".
+std::u16string HexText(std::uint32_t value);
+
+// Blue, green and red of a colour: for 0 to 0x00FFFFFF exactly its three bytes. A wider value
+// is read as its hexadecimal text: blue from the first two digits, green from the third and
+// fourth, red from the last two (a negative value counts as its 32-bit two's complement).
+Channels SplitColor(ColorValue color);
+
+// The host colour literal "&H00BBGGRR" of three channels.
+std::u16string MakeColor(Channel blue, Channel green, Channel red);
+
+// The two-digit texts of the three arguments in argument order: MakeColor2(10, 11, 12) is
+// "0A0B0C". A channel outside 0 to 255 is not cut, so the text then grows past six digits.
+std::u16string MakeColor2(Channel blue, Channel green, Channel red);
+
+// Nearest integer, halves to the even one (127.5 gives 128, 126.5 gives 126); nullopt when the
+// value is not a number or lies outside the target type.
+std::optional<std::int16_t> RoundToInt16(double value);
+std::optional<std::int32_t> RoundToInt32(double value);
+
+// A stream of draws uniform in [0, 1), each strictly below 1.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual float Draw() = 0;
+};
+
+// The program's one random source. It starts in a fixed state and is never seeded, so every run
+// of the program replays the same sequence.
+RandomSource& ProgramRandom();
+
+// (65000 × u1 + 1) × (300 × u2) from two draws, rounded: 0 to 19,500,300, so above 0x00FFFFFF
+// now and then.
+std::int32_t RandomColor(RandomSource& random = ProgramRandom());
+
+}  // namespace lumivane

@@ -1,0 +1,40 @@
+// The fade engine: turns a text into markup in which every character has a colour of its own,
+// and previews a method as eight colours. It works on plain values and keeps nothing between
+// calls but the program's random source.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/color.h"
+
+namespace lumivane {
+
+enum class FadeMethod { Original, New, Random };
+
+// The methods in the order the user is offered them.
+inline constexpr std::array<FadeMethod, 3> kFadeMethods = {FadeMethod::Original, FadeMethod::New,
+                                                           FadeMethod::Random};
+
+// "Original Fade", "New Fade" or "Random Colors".
+std::u16string_view MethodName(FadeMethod method);
+
+// The method whose name equals `text` exactly, case included; nullopt for any other text.
+std::optional<FadeMethod> FindMethod(std::u16string_view text);
+
+// The markup of `text`: one "<FONT COLOR=#…>c</FONT>" element per character, in order, with
+// nothing escaped. A surrogate pair counts as one character and stays in one element. Returns
+// nullopt (no change) for an empty text or a method text that names no method.
+std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16string_view method,
+                                           ColorValue start, ColorValue end,
+                                           RandomSource& random = ProgramRandom());
+
+// The eight preview colours, the first for the leftmost sample swatch; nullopt when the method
+// text names no method.
+std::optional<std::array<ColorValue, 8>> SampleFade(std::u16string_view method, ColorValue start,
+                                                    ColorValue end,
+                                                    RandomSource& random = ProgramRandom());
+
+}  // namespace lumivane

@@ -1,0 +1,184 @@
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "engine/fade.h"
+#include "engine/hex.h"
+#include "engine/methods.h"
+
+namespace lumivane {
+namespace {
+
+constexpr std::u16string_view kOpen = u"<FONT COLOR=#";
+constexpr std::u16string_view kClose = u"</FONT>";
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Units of the character that starts at `at`: a surrogate pair is one character, and so is
+// every other unit, a lone surrogate included.
+std::size_t CharacterLength(std::u16string_view text, std::size_t at) {
+    const bool pair =
+        IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
+    return pair ? 2 : 1;
+}
+
+std::size_t CharacterCount(std::u16string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) {
+        ++count;
+    }
+    return count;
+}
+
+// The start of an element, "<FONT COLOR=#" + digits + ">", kept while the colour stays the
+// same: long texts often give many characters in a row the same colour.
+class ElementHead {
+public:
+    static constexpr std::size_t kCapacity = 24;  // 13 + 8 digits + 1, rounded up
+
+    explicit ElementHead(int minDigits) : minDigits_(minDigits) {
+        std::copy(kOpen.begin(), kOpen.end(), units_.begin());
+    }
+
+    void SetColour(std::uint32_t colour) {
+        if (colour == colour_ && length_ != 0) {
+            return;
+        }
+        colour_ = colour;
+        char16_t* out = units_.data() + kOpen.size();
+        out = detail::WriteHex(out, colour, detail::HexDigitCount(colour, minDigits_));
+        *out++ = u'>';
+        length_ = static_cast<std::size_t>(out - units_.data());
+    }
+
+    const std::array<char16_t, kCapacity>& Units() const { return units_; }
+    std::size_t Length() const { return length_; }
+
+private:
+    std::array<char16_t, kCapacity> units_{};
+    std::size_t length_ = 0;
+    std::uint32_t colour_ = 0;
+    int minDigits_;
+};
+
+// Builds the markup in a small buffer that stays in the cache and hands it on in large pieces,
+// so that the result's memory is written once, front to back. Each element is written with
+// copies of fixed size, which compile to a few wide stores; the units past its end are
+// overwritten by the next element.
+class MarkupWriter {
+public:
+    explicit MarkupWriter(std::size_t reserve) { markup_.reserve(reserve); }
+
+    void Element(const ElementHead& head, std::u16string_view character) {
+        if (kChunkSize - used_ < kMostPerElement) {
+            Flush();
+        }
+        char16_t* out = chunk_.data() + used_;
+        std::memcpy(out, head.Units().data(), sizeof(head.Units()));
+        out += head.Length();
+        out[0] = character[0];
+        out[1] = character.size() > 1 ? character[1] : u'\0';
+        out += character.size();
+        std::memcpy(out, kCloseUnits.data(), sizeof(kCloseUnits));
+        used_ = static_cast<std::size_t>(out - chunk_.data()) + kClose.size();
+    }
+
+    std::u16string Finish() {
+        Flush();
+        return std::move(markup_);
+    }
+
+private:
+    static constexpr std::size_t kChunkSize = 8192;
+    static constexpr std::array<char16_t, 8> kCloseUnits = {u'<', u'/', u'F', u'O',
+                                                            u'N', u'T', u'>', u'\0'};
+    static constexpr std::size_t kMostPerElement = ElementHead::kCapacity + 2 + kCloseUnits.size();
+
+    void Flush() {
+        markup_.append(chunk_.data(), used_);
+        used_ = 0;
+    }
+
+    std::u16string markup_;
+    std::array<char16_t, kChunkSize> chunk_;
+    std::size_t used_ = 0;
+};
+
+// The colour text of each character is the hexadecimal text of one number, at least
+// `minDigits` and at most `maxDigits` long; `nextColour` gives the numbers in text order.
+template <typename NextColour>
+std::u16string WriteMarkup(std::u16string_view text, int minDigits, int maxDigits,
+                           NextColour nextColour) {
+    constexpr std::size_t kFixed = kOpen.size() + 1 + kClose.size();
+    const std::size_t count = CharacterCount(text);
+    // Reserving the most it can take touches no memory; what is written is touched once.
+    MarkupWriter writer(text.size() + count * (kFixed + static_cast<std::size_t>(maxDigits)));
+    ElementHead head(minDigits);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = CharacterLength(text, at);
+        head.SetColour(nextColour());
+        writer.Element(head, text.substr(at, length));
+        at += length;
+    }
+    return writer.Finish();
+}
+
+std::u16string OriginalMarkup(std::u16string_view text, ColorValue start, ColorValue end) {
+    const detail::ChannelFade fade(start, end, static_cast<double>(CharacterCount(text)));
+    double k = 0;
+    return WriteMarkup(text, 6, 6, [&fade, &k] {
+        const Channels c = fade.At(k++);
+        // The web colour text is MakeColor2(red, green, blue); with every channel in 0 to 255
+        // that is the number 0xRRGGBB in six digits.
+        return static_cast<std::uint32_t>(c.red) << 16U |
+               static_cast<std::uint32_t>(c.green) << 8U | static_cast<std::uint32_t>(c.blue);
+    });
+}
+
+std::u16string NewMarkup(std::u16string_view text, ColorValue start, ColorValue end) {
+    const detail::PackedFade fade(start, end, static_cast<std::int64_t>(CharacterCount(text)));
+    // Every value lies between start and end, so neither end takes fewer digits than it.
+    const int maxDigits = std::max(detail::HexDigitCount(static_cast<std::uint32_t>(start)),
+                                   detail::HexDigitCount(static_cast<std::uint32_t>(end)));
+    std::int64_t k = 0;
+    return WriteMarkup(text, 1, maxDigits,
+                       [&fade, &k] { return static_cast<std::uint32_t>(fade.At(k++)); });
+}
+
+std::u16string RandomMarkup(std::u16string_view text, RandomSource& random) {
+    return WriteMarkup(text, 1, 8,
+                       [&random] { return static_cast<std::uint32_t>(RandomColor(random)); });
+}
+
+}  // namespace
+
+std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16string_view method,
+                                           ColorValue start, ColorValue end, RandomSource& random) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<FadeMethod> found = FindMethod(method);
+    if (!found) {
+        return std::nullopt;
+    }
+    switch (*found) {
+        case FadeMethod::Original:
+            return OriginalMarkup(text, start, end);
+        case FadeMethod::New:
+            return NewMarkup(text, start, end);
+        case FadeMethod::Random:
+            return RandomMarkup(text, random);
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumivane

@@ -1,0 +1,27 @@
+# Sourced by the other scripts: installs the Debian packages that are missing, and nothing else.
+# Needs root or sudo only when something is missing.
+
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        as_root=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+# What every build of the program needs.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
+# What the tests and the benchmarks need on top.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev)

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: in an optimised build with
+# warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")/.."
+source scripts/setup.sh
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+build_and_test() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DLUMIVANE_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+    cmake --build "$dir"
+    ctest --test-dir "$dir" --output-on-failure --timeout 300
+}
+
+build_and_test build/release -DCMAKE_BUILD_TYPE=Release
+build_and_test build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVANE_SANITIZE=ON \
+    -DLUMIVANE_BUILD_BENCH=OFF

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/fade.h"
+#include "tests/markup_reader.h"
+
+namespace lumivane {
+namespace {
+
+using testing::ReadElements;
+
+// Plain ASCII to the engine's text, so that tables can hold ordinary literals.
+std::u16string U16(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+std::string Ascii(std::u16string_view text) {
+    std::string result;
+    for (const char16_t unit : text) {
+        result += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return result;
+}
+
+// Hands out the draws it was given, then fails the test if asked for more.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(std::vector<float> draws) : draws_(draws.begin(), draws.end()) {}
+
+    float Draw() override {
+        if (draws_.empty()) {
+            ADD_FAILURE() << "more draws than scripted";
+            return 0.0F;
+        }
+        const float draw = draws_.front();
+        draws_.pop_front();
+        return draw;
+    }
+    std::size_t Left() const { return draws_.size(); }
+
+private:
+    std::deque<float> draws_;
+};
+
+std::vector<std::string> ColourTexts(std::u16string_view markup) {
+    const auto elements = ReadElements(markup);
+    EXPECT_TRUE(elements.has_value()) << Ascii(markup);
+    std::vector<std::string> colours;
+    for (const auto& element : elements.value_or(std::vector<testing::Element>{})) {
+        colours.push_back(Ascii(element.colour));
+    }
+    return colours;
+}
+
+constexpr ColorValue kBlue = 0x00FF0000;
+constexpr ColorValue kYellow = 0x0000FFFF;
+constexpr ColorValue kBlack = 0x00000000;
+constexpr ColorValue kWhite = 0x00FFFFFF;
+
+// ---- Colour values and hex text ------------------------------------------------------------
+
+TEST(HexText, WritesDigitsWithoutLeadingZeros) {
+    const struct {
+        std::uint32_t value;
+        std::string_view text;
+    } cases[] = {
+        {0, "0"},
+        {10, "A"},
+        {255, "FF"},
+        {0x00FF0000, "FF0000"},
+        {0x0000FFFF, "FFFF"},
+        {0x01000000, "1000000"},
+        {0x4A638E, "4A638E"},
+        {0x01298D0C, "1298D0C"},
+        {0xFFFFFFFF, "FFFFFFFF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HexText(c.value), U16(c.text)) << c.value;
+    }
+}
+
+TEST(SplitColor, GivesBlueGreenRed) {
+    const struct {
+        ColorValue color;
+        Channels channels;
+    } cases[] = {
+        {0x0000FFFF, {0, 255, 255}},
+        {0x000000FF, {0, 0, 255}},
+        {0x00010203, {1, 2, 3}},
+        {kBlue, {255, 0, 0}},
+        {kBlack, {0, 0, 0}},
+        {kWhite, {255, 255, 255}},
+        // Seven digits "1298D0C": blue from the first two, green from the third and fourth,
+        // red from the last two.
+        {0x01298D0C, {0x12, 0x98, 0x0C}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitColor(c.color), c.channels) << std::hex << c.color;
+    }
+}
+
+TEST(MakeColor, WritesTwoDigitsPerChannel) {
+    const struct {
+        Channel blue, green, red;
+        std::string_view literal, web;
+    } cases[] = {
+        {0, 0, 255, "&H000000FF", "0000FF"},   {255, 0, 0, "&H00FF0000", "FF0000"},
+        {0, 0, 0, "&H00000000", "000000"},     {10, 11, 12, "&H000A0B0C", "0A0B0C"},
+        {256, 0, 1, "&H001000001", "1000001"},  // never cut
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakeColor(c.blue, c.green, c.red), U16(c.literal));
+        EXPECT_EQ(MakeColor2(c.blue, c.green, c.red), U16(c.web));
+    }
+}
+
+TEST(Rounding, GoesToNearestWithHalvesToEven) {
+    const struct {
+        double value;
+        std::int16_t rounded;
+    } cases[] = {
+        {127.5, 128},   {126.5, 126},  {42.5, 42},       {0.5, 0},           {1.5, 2},
+        {-127.5, -128}, {127.49, 127}, {32767.4, 32767}, {-32768.0, -32768},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundToInt16(c.value), c.rounded) << c.value;
+        EXPECT_EQ(RoundToInt32(c.value), c.rounded) << c.value;
+    }
+    EXPECT_EQ(RoundToInt32(32767.5), 32768);
+    EXPECT_EQ(RoundToInt32(2147483646.5), 2147483646);
+}
+
+TEST(Rounding, RefusesWhatDoesNotFit) {
+    for (const double value : {32767.5, -32768.6, 1e9, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(RoundToInt16(value), std::nullopt) << value;
+    }
+    EXPECT_EQ(RoundToInt32(2147483647.5), std::nullopt);
+    EXPECT_EQ(RoundToInt32(-std::numeric_limits<double>::infinity()), std::nullopt);
+}
+
+TEST(RandomColor, ComputesFromTwoDraws) {
+    const float justBelowOne = std::nextafter(1.0F, 0.0F);
+    const struct {
+        float u1, u2;
+        std::int32_t color;
+        std::string_view hex;
+    } cases[] = {
+        {0.5F, 0.5F, 4'875'150, "4A638E"},
+        {0.0F, 0.9F, 270, "10E"},
+        {0.7F, 0.0F, 0, "0"},
+        {justBelowOne, justBelowOne, 19'500'297, "1298D09"},  // the largest there is
+    };
+    for (const auto& c : cases) {
+        ScriptedRandom random({c.u1, c.u2});
+        const std::int32_t color = RandomColor(random);
+        EXPECT_EQ(color, c.color) << c.u1 << ", " << c.u2;
+        EXPECT_EQ(HexText(static_cast<std::uint32_t>(color)), U16(c.hex));
+        EXPECT_EQ(random.Left(), 0U);
+    }
+}
+
+TEST(ProgramRandom, DrawsStayInsideTheUnitInterval) {
+    float lowest = 1.0F;
+    float highest = 0.0F;
+    for (int i = 0; i < 200'000; ++i) {
+        const float draw = ProgramRandom().Draw();
+        lowest = std::min(lowest, draw);
+        highest = std::max(highest, draw);
+    }
+    EXPECT_GE(lowest, 0.0F);
+    EXPECT_LT(lowest, 0.001F);
+    EXPECT_LT(highest, 1.0F);
+    EXPECT_GT(highest, 0.999F);
+}
+
+// ---- Fade generator --------------------------------------------------------------------------
+
+struct MarkupCase {
+    std::string_view name;
+    std::string_view method;
+    ColorValue start, end;
+    std::string_view text;
+    std::string_view markup;
+};
+
+void PrintTo(const MarkupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GenerateFadeExamples : public ::testing::TestWithParam<MarkupCase> {};
+
+TEST_P(GenerateFadeExamples, GivesTheExpectedMarkup) {
+    const MarkupCase& c = GetParam();
+    const auto markup = GenerateFade(U16(c.text), U16(c.method), c.start, c.end);
+    ASSERT_TRUE(markup.has_value());
+    EXPECT_EQ(Ascii(*markup), c.markup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, GenerateFadeExamples,
+    ::testing::Values(
+        MarkupCase{"OriginalTwoHalfWay", "Original Fade", kBlue, kYellow, "ab",
+                   "<FONT COLOR=#0000FF>a</FONT><FONT COLOR=#808080>b</FONT>"},
+        MarkupCase{"OriginalThree", "Original Fade", kBlue, kYellow, "abc",
+                   "<FONT COLOR=#0000FF>a</FONT><FONT COLOR=#5555AA>b</FONT>"
+                   "<FONT COLOR=#AAAA55>c</FONT>"},
+        MarkupCase{"NewTwo", "New Fade", kBlue, kYellow, "ab",
+                   "<FONT COLOR=#FF0000>a</FONT><FONT COLOR=#800000>b</FONT>"},
+        MarkupCase{"NewThree", "New Fade", kBlue, kYellow, "abc",
+                   "<FONT COLOR=#FF0000>a</FONT><FONT COLOR=#AA5555>b</FONT>"
+                   "<FONT COLOR=#55AAAA>c</FONT>"},
+        MarkupCase{"OriginalOneCharacter", "Original Fade", kBlue, kYellow, "a",
+                   "<FONT COLOR=#0000FF>a</FONT>"},
+        MarkupCase{"NewOneCharacter", "New Fade", kBlue, kYellow, "a",
+                   "<FONT COLOR=#FF0000>a</FONT>"},
+        MarkupCase{"OriginalBlackToWhite", "Original Fade", kBlack, kWhite, "ab",
+                   "<FONT COLOR=#000000>a</FONT><FONT COLOR=#808080>b</FONT>"},
+        MarkupCase{"NewBlackToWhite", "New Fade", kBlack, kWhite, "ab",
+                   "<FONT COLOR=#0>a</FONT><FONT COLOR=#7FFFFF>b</FONT>"},
+        MarkupCase{"MarkupCharactersUnescaped", "Original Fade", kBlue, kYellow, "a<&",
+                   "<FONT COLOR=#0000FF>a</FONT><FONT COLOR=#5555AA><</FONT>"
+                   "<FONT COLOR=#AAAA55>&</FONT>"},
+        MarkupCase{"LineBreakIsTwoElements", "Original Fade", kBlack, kWhite, "a\r\nb",
+                   "<FONT COLOR=#000000>a</FONT><FONT COLOR=#404040>\r</FONT>"
+                   "<FONT COLOR=#808080>\n</FONT><FONT COLOR=#BFBFBF>b</FONT>"},
+        MarkupCase{"OriginalEqualColours", "Original Fade", 0x00123456, 0x00123456, "abc",
+                   "<FONT COLOR=#563412>a</FONT><FONT COLOR=#563412>b</FONT>"
+                   "<FONT COLOR=#563412>c</FONT>"},
+        MarkupCase{"NewEqualColours", "New Fade", 0x00123456, 0x00123456, "abc",
+                   "<FONT COLOR=#123456>a</FONT><FONT COLOR=#123456>b</FONT>"
+                   "<FONT COLOR=#123456>c</FONT>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GenerateFade, FadesEnterTextHereInFifteenSteps) {
+    const std::u16string text = u"Enter Text Here";
+    std::vector<std::string> original;
+    std::vector<std::string> fresh;
+    for (int k = 0; k < 15; ++k) {
+        const auto byte = static_cast<std::uint32_t>(k * 0x11);
+        const auto pad = [](std::u16string hex) {
+            return std::string(2 - hex.size(), '0') + Ascii(hex);
+        };
+        const std::string low = pad(HexText(byte));
+        const std::string high = pad(HexText(0xFF - byte));
+        original.push_back(low + low + high);  // 0000FF, 1111EE, ... EEEE11
+        fresh.push_back(high + low + low);     // FF0000, EE1111, ... 11EEEE
+    }
+    EXPECT_EQ(ColourTexts(*GenerateFade(text, u"Original Fade", kBlue, kYellow)), original);
+    EXPECT_EQ(ColourTexts(*GenerateFade(text, u"New Fade", kBlue, kYellow)), fresh);
+}
+
+TEST(GenerateFade, RoundsTheProductThenTheSum) {
+    // 255 + 11 × (−255 / 22) comes out just below 127.5.
+    const std::u16string text(22, u'x');
+    EXPECT_EQ(ColourTexts(*GenerateFade(text, u"Original Fade", kWhite, kBlack))[11], "7F7F7F");
+    EXPECT_EQ(ColourTexts(*GenerateFade(text, u"Original Fade", kBlack, kWhite))[11], "808080");
+}
+
+TEST(GenerateFade, RandomColorsDrawsTwicePerCharacterInOrder) {
+    for (const auto& [start, end] : {std::pair{kBlue, kYellow}, std::pair{kBlack, kWhite}}) {
+        ScriptedRandom random({0.5F, 0.5F, 0.0F, 0.9F});
+        EXPECT_EQ(Ascii(*GenerateFade(u"ab", u"Random Colors", start, end, random)),
+                  "<FONT COLOR=#4A638E>a</FONT><FONT COLOR=#10E>b</FONT>");
+        EXPECT_EQ(random.Left(), 0U);
+    }
+}
+
+TEST(GenerateFade, ReturnsNoChangeWhenThereIsNothingToDo) {
+    const struct {
+        std::u16string_view text;
+        std::u16string_view method;
+    } cases[] = {
+        {u"", u"Original Fade"},     {u"", u"Random Colors"},     {u"abc", u""},
+        {u"abc", u"original fade"},  {u"abc", u"Original Fade "}, {u"abc", u" New Fade"},
+        {u"abc", u"Random Colours"},
+    };
+    for (const auto& c : cases) {
+        ScriptedRandom random({});
+        EXPECT_EQ(GenerateFade(c.text, c.method, kBlue, kYellow, random), std::nullopt)
+            << Ascii(c.text) << " / " << Ascii(c.method);
+    }
+}
+
+TEST(GenerateFade, KeepsSurrogatePairsTogether) {
+    // "a", a grinning face (one pair), "b": three characters, faded like "abc".
+    const std::u16string text = u"a\U0001F600b";
+    const auto markup = GenerateFade(text, u"Original Fade", kBlue, kYellow);
+    const auto elements = ReadElements(*markup);
+    ASSERT_TRUE(elements.has_value());
+    ASSERT_EQ(elements->size(), 3U);
+    EXPECT_EQ((*elements)[1].character, u"\U0001F600");
+    EXPECT_EQ(ColourTexts(*markup),
+              ColourTexts(*GenerateFade(u"abc", u"Original Fade", kBlue, kYellow)));
+}
+
+TEST(GenerateFade, GivesEveryLoneSurrogateAnElementOfItsOwn) {
+    const struct {
+        std::u16string text;
+        std::size_t elements;
+    } cases[] = {
+        {std::u16string{u'a', char16_t{0xD800}}, 2},                    // high at the end
+        {std::u16string{char16_t{0xDC00}, char16_t{0xD800}}, 2},        // low before high
+        {std::u16string{char16_t{0xD800}, u'a', char16_t{0xDFFF}}, 3},  // both alone
+        {std::u16string{char16_t{0xD83D}, char16_t{0xD83D}, char16_t{0xDE00}}, 2},
+    };
+    for (const auto& c : cases) {
+        for (const FadeMethod method : kFadeMethods) {
+            const auto markup = GenerateFade(c.text, MethodName(method), kBlue, kYellow);
+            ASSERT_TRUE(markup.has_value());
+            const auto elements = ReadElements(*markup);
+            ASSERT_TRUE(elements.has_value());
+            EXPECT_EQ(elements->size(), c.elements);
+            std::u16string joined;
+            for (const auto& element : *elements) {
+                joined += element.character;
+            }
+            EXPECT_EQ(joined, c.text);
+        }
+    }
+}
+
+TEST(GenerateFade, FadesTextsLongerThan32767Characters) {
+    // 2^16 characters: the channel steps 255 / 65536 are exact, so the middle lands on 127.5.
+    constexpr std::size_t kLength = 65'536;
+    const std::u16string text(kLength, u'x');
+
+    const auto original = GenerateFade(text, u"Original Fade", kBlack, kWhite);
+    ASSERT_TRUE(original.has_value());
+    EXPECT_EQ(original->size(), 28 * kLength);
+    const auto originalColours = ColourTexts(*original);
+    ASSERT_EQ(originalColours.size(), kLength);
+    EXPECT_EQ(originalColours.front(), "000000");
+    EXPECT_EQ(originalColours[1], "000000");
+    EXPECT_EQ(originalColours[kLength / 2], "808080");
+    EXPECT_EQ(originalColours.back(), "FFFFFF");  // 254.996 rounds up
+
+    const auto fresh = GenerateFade(text, u"New Fade", kBlack, kWhite);
+    ASSERT_TRUE(fresh.has_value());
+    const auto freshColours = ColourTexts(*fresh);
+    ASSERT_EQ(freshColours.size(), kLength);
+    EXPECT_EQ(freshColours[1], "FF");          // step 0xFFFFFF / 65536 = 255
+    EXPECT_EQ(freshColours.back(), "FEFF01");  // 65535 × 255
+}
+
+TEST(GenerateFade, FadesItsOwnMarkupCharacterByCharacter) {
+    const auto once = GenerateFade(u"ab", u"New Fade", kBlue, kYellow);
+    const auto twice = GenerateFade(*once, u"New Fade", kBlue, kYellow);
+    const auto elements = ReadElements(*twice);
+    ASSERT_TRUE(elements.has_value());
+    ASSERT_EQ(elements->size(), once->size());
+    EXPECT_EQ(elements->front().character, u"<");
+}
+
+TEST(GenerateFade, NeverOverflowsOnExtremeColourValues) {
+    constexpr ColorValue kLowest = std::numeric_limits<ColorValue>::min();
+    constexpr ColorValue kHighest = std::numeric_limits<ColorValue>::max();
+    for (const FadeMethod method : kFadeMethods) {
+        for (const auto& [start, end] : {std::pair{kLowest, kHighest}, std::pair{kHighest, kLowest},
+                                         std::pair{-1, 0x01298D0C}}) {
+            const auto markup = GenerateFade(u"abcd", MethodName(method), start, end);
+            ASSERT_TRUE(markup.has_value());
+            EXPECT_TRUE(ReadElements(*markup).has_value());
+        }
+    }
+}
+
+// ---- Sample fade -----------------------------------------------------------------------------
+
+TEST(SampleFade, GivesTheEightPreviewColours) {
+    using Swatches = std::array<ColorValue, 8>;
+    const struct {
+        std::u16string_view method;
+        ColorValue start, end;
+        Swatches swatches;
+    } cases[] = {
+        {u"Original Fade",
+         kBlue,
+         kYellow,
+         {0x00DF2020, 0x00BF4040, 0x009F6060, 0x00808080, 0x00609F9F, 0x0040BFBF, 0x0020DFDF,
+          0x0000FFFF}},
+        {u"New Fade",
+         kBlue,
+         kYellow,
+         {0x00DF4000, 0x00BF8000, 0x009FC000, 0x00800000, 0x00604000, 0x00408000, 0x0020C000,
+          0x00010000}},
+        {u"Original Fade",
+         kBlack,
+         kWhite,
+         {0x00202020, 0x00404040, 0x00606060, 0x00808080, 0x009F9F9F, 0x00BFBFBF, 0x00DFDFDF,
+          0x00FFFFFF}},
+        {u"New Fade",
+         kBlack,
+         kWhite,
+         {0x001FFFFF, 0x003FFFFE, 0x005FFFFD, 0x007FFFFC, 0x009FFFFB, 0x00BFFFFA, 0x00DFFFF9,
+          0x00FFFFF8}},
+        {u"Original Fade", 0x00345678, 0x00345678, Swatches{}},
+        {u"New Fade", 0x00345678, 0x00345678, Swatches{}},
+    };
+    for (const auto& c : cases) {
+        Swatches expected = c.swatches;
+        if (c.start == c.end) {
+            expected.fill(c.start);
+        }
+        EXPECT_EQ(SampleFade(c.method, c.start, c.end), expected)
+            << Ascii(c.method) << std::hex << " " << c.start << " to " << c.end;
+    }
+}
+
+TEST(SampleFade, RandomColorsDrawsTwicePerSwatchFromTheFirst) {
+    std::vector<float> draws;
+    for (int k = 0; k < 8; ++k) {
+        draws.insert(draws.end(), {0.5F, k / 8.0F});
+    }
+    ScriptedRandom random(draws);
+    const auto swatches = SampleFade(u"Random Colors", kBlue, kYellow, random);
+    ASSERT_TRUE(swatches.has_value());
+    for (int k = 0; k < 8; ++k) {
+        ScriptedRandom same({0.5F, k / 8.0F});
+        EXPECT_EQ((*swatches)[static_cast<std::size_t>(k)], RandomColor(same)) << k;
+    }
+    EXPECT_EQ(random.Left(), 0U);
+}
+
+TEST(SampleFade, ReturnsNoChangeWithoutAMethod) {
+    for (const std::u16string_view method : {u"", u"new fade", u"Random", u"Original Fade\r\n"}) {
+        ScriptedRandom random({});
+        EXPECT_EQ(SampleFade(method, kBlue, kYellow, random), std::nullopt) << Ascii(method);
+    }
+}
+
+}  // namespace
+}  // namespace lumivane
