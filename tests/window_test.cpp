@@ -1,0 +1,465 @@
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+#include "engine/fade.h"
+#include "window/conversions.h"
+#include "window/line_shape.h"
+#include "window/main_window.h"
+#include "window/swatch.h"
+#include "window/text_area.h"
+
+using lumivane::ColorValue;
+using lumivane::MainWindow;
+using lumivane::Swatch;
+using lumivane::TextArea;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsStandAtTheirPlaces_data();
+    void controlsStandAtTheirPlaces();
+    void startsInItsInitialState();
+    void menusHoldTheirItems();
+    void tabVisitsTheControlsInOrder();
+    void accessKeysReachTheirControls_data();
+    void accessKeysReachTheirControls();
+    void enterAndEscapePressNoButton();
+    void swatchesAreLocked();
+    void resizingMovesNothing();
+    void hintsShowOnlyOverControlsWithOne_data();
+    void hintsShowOnlyOverControlsWithOne();
+
+    void generateHandsOverTheControls_data();
+    void generateHandsOverTheControls();
+    void generateReadsTheColoursAtEachClick();
+    void sampleFadePaintsTheSwatches_data();
+    void sampleFadePaintsTheSwatches();
+
+    void descriptionFollowsTheList();
+    void descriptionOnFocusAndKeyPress();
+
+    void textAreaKeepsMarkupExactly_data();
+    void textAreaKeepsMarkupExactly();
+
+private:
+    template <typename Widget>
+    Widget* child(const char* name) const {
+        auto* found = window_->findChild<Widget*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+    void selectMethod(const QString& name);
+    void click(const char* button) {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
+
+    std::unique_ptr<MainWindow> window_;
+};
+
+void WindowTest::init() {
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void WindowTest::cleanup() {
+    window_.reset();
+}
+
+void WindowTest::selectMethod(const QString& name) {
+    auto* list = child<QListWidget>("listMethod");
+    const auto items = list->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(items.front()).center());
+}
+
+// Places in pixels: the layout's twips divided by 15.
+void WindowTest::controlsStandAtTheirPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+
+    const auto row = [](const char* name, QRect place, const char* caption, const char* hint) {
+        QTest::newRow(name) << QString::fromLatin1(name) << place << QString::fromLatin1(caption)
+                            << QString::fromLatin1(hint);
+    };
+    row("Picture1", {72, 0, 454, 67}, "", "Lumivane: colour fades for your web pages");
+    row("txtBox", {8, 72, 577, 153}, "Enter Text Here", "");
+    row("txtStart", {96, 240, 33, 19}, "", "");
+    row("txtEnd", {456, 240, 33, 19}, "", "");
+    row("sam1", {136, 240, 33, 19}, "", "");
+    row("sam8", {416, 240, 33, 19}, "", "");
+    row("cmdStartCol", {16, 240, 73, 17}, "&Start Color", "Select The Start Color");
+    row("cmdEndCol", {496, 240, 73, 17}, "&End Color", "Select the End Color");
+    row("cmdGenerate", {480, 264, 105, 25}, "&Generate!", "");
+    row("cmdSample", {248, 264, 113, 25}, "S&ample Fade",
+        "Choose a fading method, then click here to see a sample.");
+    row("Label1", {8, 288, 89, 17}, "Choose &Method:", "");
+    row("listMethod", {0, 304, 121, 43}, "", "What do you want to do to your text?");
+    row("frameDes", {144, 296, 313, 89}, "Description", "");
+    row("labDesc", {8, 16, 297, 65}, "Method Description Will Appear Here",
+        "This is the description of the currently selected fade method.");
+    row("cmdCopy", {480, 296, 49, 25}, "&Copy", "Copys Text to the Clipboard");
+    row("cmdPaste", {536, 296, 49, 25}, "&Paste",
+        "Pastes Text from the Clipboard to the Text Area");
+    row("cmdClear", {480, 328, 105, 25}, "Clear &Text", "This Will Clear The Text Area");
+    row("cmdExit", {480, 360, 105, 25}, "E&xit", "Exits The Program");
+    row("lab6", {440, 264, 25, 17}, "6", "");
+}
+
+void WindowTest::controlsStandAtTheirPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+
+    auto* control = window_->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), place);
+    QCOMPARE(control->toolTip(), hint);
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->text(), caption);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        QCOMPARE(label->text(), caption);
+    } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+        QCOMPARE(frame->title(), caption);
+    } else if (auto* text = qobject_cast<TextArea*>(control)) {
+        QCOMPARE(text->Text(), caption);
+    }
+}
+
+void WindowTest::startsInItsInitialState() {
+    QCOMPARE(window_->objectName(), QStringLiteral("fadeForm1"));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Lumivane"));
+    QCOMPARE(window_->centralWidget()->size(), QSize(593, 390));
+    QCOMPARE(window_->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(48, 129));
+    QVERIFY(!window_->isMaximized() && !window_->isMinimized());
+    QCOMPARE(lumivane::ToColorValue(window_->palette().color(QPalette::Window)), 0x00C0C0C0);
+    QCOMPARE(child<Swatch>("txtStart")->Color(), ColorValue{0x00FF0000});
+    QCOMPARE(child<Swatch>("txtEnd")->Color(), ColorValue{0x0000FFFF});
+    QCOMPARE(lumivane::ToColorValue(
+                 child<QPushButton>("cmdGenerate")->palette().color(QPalette::Button)),
+             ColorValue{0x0000FFFF});
+
+    auto* list = child<QListWidget>("listMethod");
+    QCOMPARE(list->count(), 3);
+    const QStringList names = {"Original Fade", "New Fade", "Random Colors"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(list->item(i)->text(), names[i]);
+        QCOMPARE(list->item(i)->data(Qt::UserRole).toInt(), i + 1);
+    }
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+
+    for (int i = 1; i <= 18; ++i) {
+        QVERIFY(
+            !child<lumivane::LineShape>(qPrintable(QStringLiteral("Line%1").arg(i)))->isVisible());
+    }
+    for (int i = 1; i <= 6; ++i) {
+        QVERIFY(!child<QLabel>(qPrintable(QStringLiteral("lab%1").arg(i)))->isVisible());
+    }
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("Picture1"));
+    QCOMPARE(QToolTip::font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QToolTip::font().pointSizeF(), 8.25);
+    QCOMPARE(QToolTip::font().weight(), QFont::Normal);
+}
+
+void WindowTest::menusHoldTheirItems() {
+    QStringList seen;
+    for (QAction* menuAction : window_->menuBar()->actions()) {
+        seen << menuAction->menu()->objectName() + "=" + menuAction->text();
+        for (QAction* item : menuAction->menu()->actions()) {
+            QVERIFY(item->isEnabled() && item->isVisible() && !item->isCheckable());
+            QVERIFY(item->shortcut().isEmpty() && !item->isSeparator());
+            seen << item->objectName() + "=" + item->text();
+        }
+    }
+    QCOMPARE(seen, QStringList({"File=&File", "clear=Clear Text", "Edit=E&dit",
+                                "copy=Copy All To Clipboard", "paste=Paste From Clipboard",
+                                "Help=&Help", "Arrows=Toggle Arrows", "About=&About"}));
+}
+
+void WindowTest::tabVisitsTheControlsInOrder() {
+    const QStringList expected = {
+        "txtBox",  "txtStart", "txtEnd",    "cmdStartCol", "cmdEndCol", "cmdGenerate", "listMethod",
+        "cmdExit", "sam1",     "sam2",      "sam3",        "sam4",      "sam5",        "sam6",
+        "sam7",    "sam8",     "cmdSample", "cmdClear",    "cmdCopy",   "cmdPaste",    "Picture1"};
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void WindowTest::accessKeysReachTheirControls_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Alt+G") << Qt::Key_G << "cmdGenerate";
+    QTest::newRow("Alt+A") << Qt::Key_A << "cmdSample";
+    QTest::newRow("Alt+S") << Qt::Key_S << "cmdStartCol";
+    QTest::newRow("Alt+E") << Qt::Key_E << "cmdEndCol";
+    QTest::newRow("Alt+C") << Qt::Key_C << "cmdCopy";
+    QTest::newRow("Alt+P") << Qt::Key_P << "cmdPaste";
+    QTest::newRow("Alt+T") << Qt::Key_T << "cmdClear";
+    QTest::newRow("Alt+X") << Qt::Key_X << "cmdExit";
+}
+
+void WindowTest::accessKeysReachTheirControls() {
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, button);
+    QSignalSpy clicked(child<QPushButton>(qPrintable(button)), &QPushButton::clicked);
+    QTest::keyClick(window_.get(), key, Qt::AltModifier);
+    QTRY_COMPARE(clicked.count(), 1);  // an access key presses the button visibly, then clicks
+}
+
+void WindowTest::enterAndEscapePressNoButton() {
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+        spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    }
+    auto* text = child<TextArea>("txtBox");
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QCOMPARE(text->Text(), QStringLiteral("Enter Text Here\r\n"));
+    for (const auto& spy : spies) {
+        QCOMPARE(spy->count(), 0);
+    }
+}
+
+void WindowTest::swatchesAreLocked() {
+    for (const char* name : {"txtStart", "txtEnd", "sam3"}) {
+        auto* swatch = child<Swatch>(name);
+        const ColorValue before = swatch->Color();
+        swatch->setFocus();
+        QTest::keyClicks(swatch, "abc");
+        QTest::keyClick(swatch, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(swatch->Color(), before);
+    }
+}
+
+void WindowTest::resizingMovesNothing() {
+    QList<QRect> before;
+    const auto controls = window_->centralWidget()->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        before << control->geometry();
+    }
+    window_->resize(300, 200);
+    window_->showMaximized();
+    QApplication::processEvents();
+    for (int i = 0; i < controls.size(); ++i) {
+        QCOMPARE(controls[i]->geometry(), before[i]);
+    }
+}
+
+void WindowTest::hintsShowOnlyOverControlsWithOne_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("labDesc") << "labDesc"
+                             << "This is the description of the currently selected fade method.";
+    QTest::newRow("listMethod") << "listMethod"
+                                << "What do you want to do to your text?";
+    QTest::newRow("cmdCopy") << "cmdCopy"
+                             << "Copys Text to the Clipboard";
+    QTest::newRow("frameDes") << "frameDes"
+                              << "";
+    QTest::newRow("txtBox") << "txtBox"
+                            << "";
+    QTest::newRow("cmdGenerate") << "cmdGenerate"
+                                 << "";
+    QTest::newRow("sam4") << "sam4"
+                          << "";
+}
+
+// The hint event goes where the pointer rests: into the list's and the text area's inner area.
+void WindowTest::hintsShowOnlyOverControlsWithOne() {
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    auto* control = window_->findChild<QWidget*>(name);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
+        control = area->viewport();
+    }
+    const QPoint at(4, 4);
+    QHelpEvent event(QEvent::ToolTip, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &event);
+    if (hint.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), hint);
+    }
+}
+
+void WindowTest::generateHandsOverTheControls_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no method") << ""
+                               << "ab"
+                               << "ab";
+    QTest::newRow("empty text") << "Original Fade"
+                                << ""
+                                << "";
+    QTest::newRow("Original Fade") << "Original Fade"
+                                   << "ab"
+                                   << "<FONT COLOR=#0000FF>a</FONT><FONT COLOR=#808080>b</FONT>";
+    QTest::newRow("New Fade") << "New Fade"
+                              << "ab"
+                              << "<FONT COLOR=#FF0000>a</FONT><FONT COLOR=#800000>b</FONT>";
+    // Each line break reaches the engine as CR LF: two characters of their own.
+    QTest::newRow("line break") << "New Fade"
+                                << "a\r\nb"
+                                << "<FONT COLOR=#FF0000>a</FONT><FONT COLOR=#BF8000>\r</FONT>"
+                                   "<FONT COLOR=#800000>\n</FONT><FONT COLOR=#408000>b</FONT>";
+}
+
+void WindowTest::generateHandsOverTheControls() {
+    QFETCH(QString, method);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    if (!method.isEmpty()) {
+        selectMethod(method);
+    }
+    child<TextArea>("txtBox")->SetText(text);
+    click("cmdGenerate");
+    QCOMPARE(child<TextArea>("txtBox")->Text(), expected);
+}
+
+void WindowTest::generateReadsTheColoursAtEachClick() {
+    selectMethod("Original Fade");
+    auto* text = child<TextArea>("txtBox");
+    text->SetText("ab");
+    child<Swatch>("txtStart")->SetColor(0x00000000);
+    child<Swatch>("txtEnd")->SetColor(0x00FFFFFF);
+    click("cmdGenerate");
+    QCOMPARE(text->Text(), "<FONT COLOR=#000000>a</FONT><FONT COLOR=#808080>b</FONT>");
+
+    text->SetText("a");
+    child<Swatch>("txtStart")->SetColor(0x000000FF);
+    click("cmdGenerate");
+    QCOMPARE(text->Text(), "<FONT COLOR=#FF0000>a</FONT>");
+}
+
+void WindowTest::sampleFadePaintsTheSwatches_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QList<int>>("expected");  // empty: the swatches keep their colours
+    QTest::newRow("no method") << "" << QList<int>{};
+    QTest::newRow("Original Fade")
+        << "Original Fade" << QList<int>{0x00DF2020, 0x00BF4040, 0x009F6060, 0x00808080,
+                                         0x00609F9F, 0x0040BFBF, 0x0020DFDF, 0x0000FFFF};
+    QTest::newRow("New Fade") << "New Fade"
+                              << QList<int>{0x00DF4000, 0x00BF8000, 0x009FC000, 0x00800000,
+                                            0x00604000, 0x00408000, 0x0020C000, 0x00010000};
+}
+
+void WindowTest::sampleFadePaintsTheSwatches() {
+    QFETCH(QString, method);
+    QFETCH(QList<int>, expected);
+    QList<int> before;
+    for (int i = 1; i <= 8; ++i) {
+        before << child<Swatch>(qPrintable(QStringLiteral("sam%1").arg(i)))->Color();
+    }
+    if (!method.isEmpty()) {
+        selectMethod(method);
+    }
+    click("cmdSample");
+    QList<int> after;
+    for (int i = 1; i <= 8; ++i) {
+        after << child<Swatch>(qPrintable(QStringLiteral("sam%1").arg(i)))->Color();
+    }
+    QCOMPARE(after, expected.isEmpty() ? before : expected);
+}
+
+void WindowTest::descriptionFollowsTheList() {
+    auto* description = child<QLabel>("labDesc");
+    selectMethod("Random Colors");
+    QVERIFY(description->text().startsWith("Colors are picked at random."));
+    selectMethod("New Fade");
+    QVERIFY(description->text().startsWith("This new fade method"));
+    QVERIFY(description->text().endsWith("The Sample fade doesn't do it justice."));
+
+    // The keyboard selects too.
+    auto* list = child<QListWidget>("listMethod");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(description->text(),
+             "The original color fading that blends 2 selected colors together.");
+
+    // A click on the entry already selected sets the same caption again.
+    description->setText("stale");
+    selectMethod("Original Fade");
+    QCOMPARE(description->text(),
+             "The original color fading that blends 2 selected colors together.");
+}
+
+void WindowTest::descriptionOnFocusAndKeyPress() {
+    auto* description = child<QLabel>("labDesc");
+    auto* list = child<QListWidget>("listMethod");
+
+    // Alt+M reaches the list through its label; nothing is selected yet, so nothing changes.
+    QTest::keyClick(window_.get(), Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(description->text(), "Method Description Will Appear Here");
+
+    // Focus runs the rule on the entry selected.
+    list->item(1)->setSelected(true);
+    description->setText("stale");
+    child<QWidget>("Picture1")->setFocus();
+    list->setFocus();
+    QCOMPARE(description->text(),
+             lumivane::ToQString(
+                 u"This new fade method utilizes not just the RGB components of a color, but hue, "
+                 u"brightness, and luminance as well. Creates interesting, if unpredictable, "
+                 u"results. The Sample fade doesn't do it justice."));
+
+    // A key press uses the entry selected when the key arrives.
+    description->setText("stale");
+    QTest::keyClick(list, Qt::Key_X);
+    QVERIFY(description->text().startsWith("This new fade method"));
+}
+
+void WindowTest::textAreaKeepsMarkupExactly_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lone CR and LF")
+        << QStringLiteral("<FONT COLOR=#0>\r</FONT><FONT COLOR=#1>\n</FONT>");
+    QTest::newRow("CR LF lines") << QStringLiteral("a\r\nb\r\n\r\nc");
+    QTest::newRow("LF CR") << QStringLiteral("a\n\rb");
+    QTest::newRow("separators") << QString::fromUtf16(u"p\u2029q\u2028r\uFDD0s");
+    QTest::newRow("controls") << QString::fromUtf16(u"\u0000\u0001\t\u001F\u00A0");
+    QTest::newRow("stand-in typed by the user") << QString::fromUtf16(u"\u240D\r\u240D");
+}
+
+void WindowTest::textAreaKeepsMarkupExactly() {
+    QFETCH(QString, text);
+    auto* area = child<TextArea>("txtBox");
+    area->SetText(text);
+    QCOMPARE(area->Text(), text);
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

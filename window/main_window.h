@@ -1,0 +1,77 @@
+// The program's one window: the text area, the colour swatches, the method list and its
+// description, the command buttons, the menus, the hover hints and the guide arrows.
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+
+class QLabel;
+class QListWidget;
+class QGroupBox;
+class QPushButton;
+class QString;
+
+namespace lumivane {
+
+class HoverHints;
+class LineShape;
+class Swatch;
+class TextArea;
+struct ControlSpec;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void Generate();
+    void Sample();
+    void ShowMethodDescription();
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void CreateArrows();
+    void SetTabOrder();
+    void ConnectHandlers();
+    template <typename Widget>
+    Widget* Place(Widget* control, const ControlSpec& spec);
+    template <typename Widget>
+    Widget* Make(QWidget* parent, const char* name);
+
+    // The text of the selected method entry; empty while none is selected.
+    QString SelectedMethod() const;
+
+    QWidget* client_ = nullptr;
+    HoverHints* Tips1 = nullptr;
+
+    QLabel* Picture1 = nullptr;
+    TextArea* txtBox = nullptr;
+    Swatch* txtStart = nullptr;
+    Swatch* txtEnd = nullptr;
+    std::array<Swatch*, 8> sam{};
+    QPushButton* cmdStartCol = nullptr;
+    QPushButton* cmdEndCol = nullptr;
+    QPushButton* cmdGenerate = nullptr;
+    QPushButton* cmdSample = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* listMethod = nullptr;
+    QGroupBox* frameDes = nullptr;
+    QLabel* labDesc = nullptr;
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdPaste = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdExit = nullptr;
+    std::array<QLabel*, 6> lab{};
+    std::array<LineShape*, 18> Line{};
+
+    bool arrowsShown = false;
+};
+
+}  // namespace lumivane
