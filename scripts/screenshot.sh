@@ -23,15 +23,16 @@ xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" bash -c '
     sleep 1
     import -window root -crop 593x410+48+110 +repage docs/screenshot.png
     if [ "$LUMIVANE_SHOT_ARROWS" = "--arrows" ]; then
-        xdotool key --clearmodifiers alt+h
+        # No window manager runs here to give the keyboard focus, so the mouse opens Help.
+        xdotool mousemove 141 119 click 1
         sleep 0.5
-        xdotool key Up Return
+        xdotool mousemove 170 141 click 1
         sleep 1
-        import -window root -crop 660x540+0+0 +repage docs/screenshot-arrows-box.png
-        xdotool key Return
+        import -window root /tmp/lumivane-arrows-box.png
+        box=$(xdotool search --name "^Follow The Arrows$" | head -n 1)
+        xdotool windowfocus --sync "$box" key Return
         sleep 1
         import -window root -crop 593x410+48+110 +repage docs/screenshot-arrows.png
-        rm -f docs/screenshot-arrows-box.png
     fi
     kill $app
 '

@@ -1,15 +1,22 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
+#include <functional>
 #include <memory>
 
 #include "engine/fade.h"
@@ -56,7 +63,24 @@ private slots:
     void textAreaKeepsMarkupExactly_data();
     void textAreaKeepsMarkupExactly();
 
+    void colourDialogSetsOnlyItsSwatch_data();
+    void colourDialogSetsOnlyItsSwatch();
+    void colourDialogOpensBlackWithWhiteCustomSlots();
+    void clearCopyPasteByButtonAndMenu_data();
+    void clearCopyPasteByButtonAndMenu();
+    void pasteWithoutTextKeepsTheText();
+    void exitCaptionFollowsThePointer();
+    void exitEndsTheProgram_data();
+    void exitEndsTheProgram();
+    void arrowsToggleByTheFlag();
+    void aboutShowsItsFourLines();
+
 private:
+    // Answers the next modal dialog that opens with `answer`; any other is cancelled, so no
+    // test waits for a person.
+    void answerNextDialog(std::function<void(QWidget*)> answer) { answer_ = std::move(answer); }
+    void answerDialogs();
+    QStringList arrowVisibility() const;
     template <typename Widget>
     Widget* child(const char* name) const {
         auto* found = window_->findChild<Widget*>(QString::fromLatin1(name));
@@ -71,9 +95,30 @@ private:
     }
 
     std::unique_ptr<MainWindow> window_;
+    QTimer dialogWatch_;
+    std::function<void(QWidget*)> answer_;
+    QStringList dialogsSeen_;
 };
 
+void WindowTest::answerDialogs() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) {
+        return;
+    }
+    dialogsSeen_ << dialog->windowTitle();
+    if (answer_) {
+        std::exchange(answer_, nullptr)(dialog);
+    } else {
+        dialog->reject();
+    }
+}
+
 void WindowTest::init() {
+    dialogsSeen_.clear();
+    answer_ = nullptr;
+    dialogWatch_.disconnect();
+    connect(&dialogWatch_, &QTimer::timeout, this, &WindowTest::answerDialogs);
+    dialogWatch_.start(20);
     window_ = std::make_unique<MainWindow>();
     window_->show();
     window_->activateWindow();
@@ -459,6 +504,226 @@ void WindowTest::textAreaKeepsMarkupExactly() {
     auto* area = child<TextArea>("txtBox");
     area->SetText(text);
     QCOMPARE(area->Text(), text);
+}
+
+void WindowTest::colourDialogSetsOnlyItsSwatch_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::newRow("start, OK") << "cmdStartCol" << true << 0x00123456 << 0x0000FFFF;
+    QTest::newRow("end, OK") << "cmdEndCol" << true << 0x00FF0000 << 0x00123456;
+    QTest::newRow("start, Cancel") << "cmdStartCol" << false << 0x00FF0000 << 0x0000FFFF;
+    QTest::newRow("end, Cancel") << "cmdEndCol" << false << 0x00FF0000 << 0x0000FFFF;
+}
+
+void WindowTest::colourDialogSetsOnlyItsSwatch() {
+    QFETCH(QString, button);
+    QFETCH(bool, confirm);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    answerNextDialog([confirm](QWidget* dialog) {
+        auto* colours = qobject_cast<QColorDialog*>(dialog);
+        QVERIFY(colours != nullptr);
+        colours->setCurrentColor(lumivane::ToQColor(0x00123456));
+        confirm ? colours->accept() : colours->reject();
+    });
+    click(qPrintable(button));
+    QCOMPARE(child<Swatch>("txtStart")->Color(), start);
+    QCOMPARE(child<Swatch>("txtEnd")->Color(), end);
+    QCOMPARE(dialogsSeen_.size(), 1);
+}
+
+void WindowTest::colourDialogOpensBlackWithWhiteCustomSlots() {
+    for (const char* button : {"cmdStartCol", "cmdEndCol"}) {
+        answerNextDialog([](QWidget* dialog) {
+            auto* colours = qobject_cast<QColorDialog*>(dialog);
+            QVERIFY(colours != nullptr);
+            QVERIFY(colours->testOption(QColorDialog::DontUseNativeDialog));
+            QCOMPARE(colours->currentColor(), QColor(Qt::black));
+            QCOMPARE(QColorDialog::customCount(), 16);
+            for (int slot = 0; slot < 16; ++slot) {
+                QCOMPARE(QColorDialog::customColor(slot), QColor(Qt::white));
+            }
+            // A custom colour defined now must not reach the next opening.
+            QColorDialog::setCustomColor(3, Qt::red);
+            colours->accept();
+        });
+        click(button);
+        QCOMPARE(dialogsSeen_.size(), 1);
+        dialogsSeen_.clear();
+    }
+    QCOMPARE(child<Swatch>("txtStart")->Color(), 0);
+    QCOMPARE(child<Swatch>("txtEnd")->Color(), 0);
+}
+
+void WindowTest::clearCopyPasteByButtonAndMenu_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("buttons") << false;
+    QTest::newRow("menu items") << true;
+}
+
+void WindowTest::clearCopyPasteByButtonAndMenu() {
+    QFETCH(bool, byMenu);
+    const auto run = [&](const char* button, const char* item) {
+        if (byMenu) {
+            child<QAction>(item)->trigger();
+        } else {
+            click(button);
+        }
+    };
+    auto* area = child<TextArea>("txtBox");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // Copy takes the whole text, whatever is selected.
+    const QString markup = QStringLiteral("<FONT COLOR=#0>a</FONT><FONT COLOR=#1>\r</FONT>x\r\ny");
+    area->SetText(markup);
+    area->moveCursor(QTextCursor::End, QTextCursor::KeepAnchor);
+    area->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+    run("cmdCopy", "copy");
+    QCOMPARE(clipboard->text(), markup);
+
+    // Paste replaces everything, also when only part is selected.
+    clipboard->setText(QStringLiteral("pasted\r\ntext"));
+    run("cmdPaste", "paste");
+    QCOMPARE(area->Text(), QStringLiteral("pasted\r\ntext"));
+
+    // A clipboard holding the empty text empties the area.
+    clipboard->setText(QString());
+    run("cmdPaste", "paste");
+    QCOMPARE(area->Text(), QString());
+
+    area->SetText(QStringLiteral("something"));
+    run("cmdClear", "clear");
+    QCOMPARE(area->Text(), QString());
+    run("cmdCopy", "copy");
+    QCOMPARE(clipboard->text(), QString());
+}
+
+void WindowTest::pasteWithoutTextKeepsTheText() {
+    auto* area = child<TextArea>("txtBox");
+    auto* picture = new QMimeData;
+    picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(picture);
+    click("cmdPaste");
+    QCOMPARE(area->Text(), QStringLiteral("Enter Text Here"));
+    QGuiApplication::clipboard()->clear();
+    child<QAction>("paste")->trigger();
+    QCOMPARE(area->Text(), QStringLiteral("Enter Text Here"));
+}
+
+void WindowTest::exitCaptionFollowsThePointer() {
+    auto* exit = child<QPushButton>("cmdExit");
+    const auto moveOver = [](QWidget* control, QPoint at = {5, 5}) {
+        QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &move);
+    };
+    moveOver(exit);
+    QCOMPARE(exit->text(), QStringLiteral("&No, Don't Leave!"));
+    for (const char* elsewhere : {"cmdCopy", "cmdPaste", "cmdGenerate", "labDesc"}) {
+        moveOver(child<QWidget>(elsewhere));
+        QCOMPARE(exit->text(), QStringLiteral("&No, Don't Leave!"));
+    }
+    moveOver(window_->centralWidget(), {300, 5});
+    QCOMPARE(exit->text(), QStringLiteral("&No, Don't Leave!"));
+    moveOver(child<QWidget>("cmdClear"));
+    QCOMPARE(exit->text(), QStringLiteral("E&xit"));
+    moveOver(exit);
+    moveOver(child<QWidget>("frameDes"));
+    QCOMPARE(exit->text(), QStringLiteral("E&xit"));
+}
+
+void WindowTest::exitEndsTheProgram_data() {
+    QTest::addColumn<bool>("pointerOver");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::Key>("deadKey");
+    QTest::newRow("Alt+X while Exit") << false << Qt::Key_X << Qt::Key_N;
+    QTest::newRow("Alt+N while No, Don't Leave") << true << Qt::Key_N << Qt::Key_X;
+}
+
+// The access key follows the caption; either way the button ends the program.
+void WindowTest::exitEndsTheProgram() {
+    QFETCH(bool, pointerOver);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::Key, deadKey);
+    auto* exit = child<QPushButton>("cmdExit");
+    if (pointerOver) {
+        QTest::mouseMove(exit);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), exit->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(exit, &move);
+    }
+    QTest::keyClick(window_.get(), deadKey, Qt::AltModifier);
+    QTest::qWait(300);
+    QVERIFY(window_->isVisible());
+    QTest::keyClick(window_.get(), key, Qt::AltModifier);
+    QTRY_VERIFY(!window_->isVisible());
+    QVERIFY(dialogsSeen_.isEmpty());
+}
+
+QStringList WindowTest::arrowVisibility() const {
+    QStringList shown;
+    for (QWidget* control : window_->centralWidget()->findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        const bool arrowPart =
+            name.startsWith("Line") || (name.startsWith("lab") && name != "labDesc");
+        if (arrowPart && control->isVisible()) {
+            shown << name;
+        }
+    }
+    return shown;
+}
+
+void WindowTest::arrowsToggleByTheFlag() {
+    QAction* toggle = child<QAction>("Arrows");
+    for (int round = 0; round < 3; ++round) {
+        const bool showing = round % 2 == 0;
+        QStringList shownWhenBoxOpened;
+        if (showing) {
+            answerNextDialog([&](QWidget* dialog) {
+                shownWhenBoxOpened = arrowVisibility();
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                QVERIFY(box != nullptr);
+                QCOMPARE(box->text(),
+                         "Follow the arrows in order, from 1 to 6, to complete your project.\r\n"
+                         "When complete, hit Copy to put the generated code onto the clipboard.");
+                QCOMPARE(box->icon(), QMessageBox::NoIcon);
+                QCOMPARE(box->buttons().size(), 1);
+                box->accept();
+            });
+        }
+        toggle->trigger();
+        QCOMPARE(dialogsSeen_, showing ? QStringList{"Follow The Arrows"} : QStringList{});
+        QCOMPARE(arrowVisibility().size(), showing ? 24 : 0);
+        QCOMPARE(shownWhenBoxOpened.size(), showing ? 24 : 0);
+        dialogsSeen_.clear();
+    }
+    // Each line runs between its two end points, in pixels.
+    auto* line = child<lumivane::LineShape>("Line7");
+    QCOMPARE(line->From(), QPoint(576, 248));
+    QCOMPARE(line->To(), QPoint(592, 248));
+    QVERIFY(line->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(line->focusPolicy(), Qt::NoFocus);
+}
+
+void WindowTest::aboutShowsItsFourLines() {
+    for (int round = 0; round < 2; ++round) {
+        QString text;
+        answerNextDialog([&text](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box != nullptr);
+            text = box->text();
+            box->accept();
+        });
+        child<QAction>("About")->trigger();
+        QCOMPARE(dialogsSeen_, QStringList{"About Lumivane"});
+        dialogsSeen_.clear();
+        const QStringList lines = text.split("\r\n");
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.front(), "Lumivane 1st Release");
+        QCOMPARE(lines.back(), "See the Readme File For More Info!");
+    }
 }
 
 QTEST_MAIN(WindowTest)

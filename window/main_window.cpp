@@ -1,12 +1,17 @@
 #include "window/main_window.h"
 
+#include <QClipboard>
+#include <QColorDialog>
 #include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -30,6 +35,9 @@ constexpr int kClientWidth = 8895;
 constexpr int kClientHeight = 5850;
 constexpr int kClientScreenLeft = 720;
 constexpr int kClientScreenTop = 1935;
+
+const QString kExitCaption = QStringLiteral("E&xit");
+const QString kStayCaption = QStringLiteral("&No, Don't Leave!");
 
 QString DescriptionOf(FadeMethod method) {
     switch (method) {
@@ -162,6 +170,8 @@ void MainWindow::CreateControls() {
     labDesc->setText(Caption(Control("labDesc")));
     labDesc->setWordWrap(true);
     labDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The pointer over the description is not over the frame for the Exit caption.
+    labDesc->setAttribute(Qt::WA_NoMousePropagation);
 }
 
 void MainWindow::CreateMenus() {
@@ -176,13 +186,16 @@ void MainWindow::CreateMenus() {
         return action;
     };
     QMenu* file = menu("File", tr("&File"));
-    item(file, "clear", tr("Clear Text"));
+    connect(item(file, "clear", tr("Clear Text")), &QAction::triggered, this, &MainWindow::Clear);
     QMenu* edit = menu("Edit", tr("E&dit"));
-    item(edit, "copy", tr("Copy All To Clipboard"));
-    item(edit, "paste", tr("Paste From Clipboard"));
+    connect(item(edit, "copy", tr("Copy All To Clipboard")), &QAction::triggered, this,
+            &MainWindow::Copy);
+    connect(item(edit, "paste", tr("Paste From Clipboard")), &QAction::triggered, this,
+            &MainWindow::Paste);
     QMenu* help = menu("Help", tr("&Help"));
-    item(help, "Arrows", tr("Toggle Arrows"));
-    item(help, "About", tr("&About"));
+    connect(item(help, "Arrows", tr("Toggle Arrows")), &QAction::triggered, this,
+            &MainWindow::ToggleArrows);
+    connect(item(help, "About", tr("&About")), &QAction::triggered, this, &MainWindow::About);
 }
 
 // Created last so that they lie over every other control.
@@ -229,9 +242,25 @@ void MainWindow::ConnectHandlers() {
             &MainWindow::ShowMethodDescription);
     connect(listMethod, &QListWidget::itemClicked, this, &MainWindow::ShowMethodDescription);
     listMethod->installEventFilter(this);
+
+    connect(cmdStartCol, &QPushButton::clicked, this, [this] { ChooseSwatchColor(txtStart); });
+    connect(cmdEndCol, &QPushButton::clicked, this, [this] { ChooseSwatchColor(txtEnd); });
+    connect(cmdClear, &QPushButton::clicked, this, &MainWindow::Clear);
+    connect(cmdCopy, &QPushButton::clicked, this, &MainWindow::Copy);
+    connect(cmdPaste, &QPushButton::clicked, this, &MainWindow::Paste);
+    connect(cmdExit, &QPushButton::clicked, this, &MainWindow::Exit);
+    // The Exit caption answers the pointer moving over these three, buttons pressed or not.
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdExit, cmdClear, frameDes}) {
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove &&
+        (watched == cmdExit || watched == cmdClear || watched == frameDes)) {
+        cmdExit->setText(watched == cmdExit ? kStayCaption : kExitCaption);
+    }
     if (watched == listMethod) {
         const bool keyWithText =
             event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty();
@@ -272,6 +301,77 @@ void MainWindow::ShowMethodDescription() {
     if (const auto method = FindMethod(ToEngineText(SelectedMethod()))) {
         labDesc->setText(DescriptionOf(*method));
     }
+}
+
+// Qt's own dialog rather than the desktop's: only it offers the sixteen custom colour slots.
+// They start white at every opening and are white again once it closes, so nothing the user
+// defines in them outlives the command. A cancelled dialog leaves the swatch as it was.
+void MainWindow::ChooseSwatchColor(Swatch* swatch) {
+    const auto whitenCustomSlots = [] {
+        for (int slot = 0; slot < QColorDialog::customCount(); ++slot) {
+            QColorDialog::setCustomColor(slot, Qt::white);
+        }
+    };
+    whitenCustomSlots();
+    QColorDialog dialog(Qt::black, this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::WindowModal);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    whitenCustomSlots();
+    if (confirmed) {
+        swatch->SetColor(ToColorValue(dialog.selectedColor()));
+    }
+}
+
+void MainWindow::Clear() {
+    txtBox->SetText(QString());
+}
+
+void MainWindow::Copy() {
+    QGuiApplication::clipboard()->setText(txtBox->Text());
+}
+
+// A clipboard without plain text (a picture, nothing at all) leaves the text as it is.
+void MainWindow::Paste() {
+    const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+    if (content != nullptr && content->hasText()) {
+        txtBox->SetText(content->text());
+    }
+}
+
+// Closing the last window ends the program: nothing is asked and nothing is saved.
+void MainWindow::Exit() {
+    close();
+}
+
+void MainWindow::ToggleArrows() {
+    const bool show = !arrowsShown;
+    for (LineShape* line : Line) {
+        line->setVisible(show);
+    }
+    for (QLabel* number : lab) {
+        number->setVisible(show);
+    }
+    arrowsShown = show;
+    if (show) {
+        ShowMessage(tr("Follow The Arrows"),
+                    {tr("Follow the arrows in order, from 1 to 6, to complete your project."),
+                     tr("When complete, hit Copy to put the generated code onto the clipboard.")});
+    }
+}
+
+void MainWindow::About() {
+    ShowMessage(tr("About Lumivane"),
+                {tr("Lumivane 1st Release"),
+                 tr("Free to use for your own web pages; the markup you make is yours."),
+                 tr("Questions and ideas are welcome: write to the Lumivane developers."),
+                 tr("See the Readme File For More Info!")});
+}
+
+void MainWindow::ShowMessage(const QString& title, const QStringList& lines) {
+    QMessageBox box(QMessageBox::NoIcon, title, lines.join(QStringLiteral("\r\n")), QMessageBox::Ok,
+                    this);
+    box.exec();
 }
 
 }  // namespace lumivane

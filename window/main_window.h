@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 
@@ -33,6 +34,13 @@ private slots:
     void Generate();
     void Sample();
     void ShowMethodDescription();
+    void ChooseSwatchColor(Swatch* swatch);
+    void Clear();
+    void Copy();
+    void Paste();
+    void Exit();
+    void ToggleArrows();
+    void About();
 
 private:
     void CreateControls();
@@ -47,6 +55,7 @@ private:
 
     // The text of the selected method entry; empty while none is selected.
     QString SelectedMethod() const;
+    void ShowMessage(const QString& title, const QStringList& lines);
 
     QWidget* client_ = nullptr;
     HoverHints* Tips1 = nullptr;
