@@ -1,0 +1,319 @@
+// How long the window takes from a click on Generate until the text area has painted the
+// markup, next to what the text area alone needs to take and paint the same markup; and how
+// long a new window takes until it first shows.
+//
+// Every measured step ends with a synchronous repaint of the whole window, after the posted
+// events (layout requests, scroll bar updates) have been delivered: the text area then has
+// laid out and drawn what it holds, which is what the user waits for.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/fade.h"
+#include "window/main_window.h"
+#include "window/text_area.h"
+
+namespace {
+
+using lumivane::FadeMethod;
+
+constexpr std::size_t kLengths[] = {1'000, 32'767};
+constexpr lumivane::ColorValue kStart = 0x00FF0000;  // the window's start and end colours
+constexpr lumivane::ColorValue kEnd = 0x0000FFFF;
+
+// Long enough for the slowest paint seen so far many times over; past it the run is broken.
+constexpr qint64 kPaintTimeoutMs = 60'000;
+
+// Ordinary prose in one paragraph, so that the text looks like what users fade.
+QString SampleText(std::size_t length) {
+    constexpr std::u16string_view kProse = u"The quick brown fox jumps over the lazy dog. ";
+    std::u16string text;
+    text.reserve(length);
+    while (text.size() < length) {
+        text += kProse.substr(0, std::min(kProse.size(), length - text.size()));
+    }
+    return QString::fromStdU16String(text);
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns for every window that it cannot pass size hints on; the windows
+// here need none, and the warnings would bury the table.
+void DropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (!message.contains(u"propagateSizeHints")) {
+        previousHandler(type, context, message);
+    }
+}
+
+QString OriginalFade(const QString& text) {
+    return QString::fromStdU16String(*lumivane::GenerateFade(
+        text.toStdU16String(), lumivane::MethodName(FadeMethod::Original), kStart, kEnd));
+}
+
+// Counts the paint events a widget receives, so that a run in which nothing was painted is
+// reported rather than measured.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+    int Count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count_;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int count_ = 0;
+};
+
+// Delivers events until `counter` has seen a paint; false when none came in time.
+bool WaitForPaint(const PaintCounter& counter) {
+    QElapsedTimer waited;
+    waited.start();
+    while (counter.Count() == 0) {
+        if (waited.hasExpired(kPaintTimeoutMs)) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// The window as the user has it: shown, painted once, "Original Fade" selected.
+class ShownWindow {
+public:
+    ShownWindow() {
+        txtBox_ = window_.findChild<lumivane::TextArea*>(QStringLiteral("txtBox"));
+        cmdGenerate_ = window_.findChild<QPushButton*>(QStringLiteral("cmdGenerate"));
+        auto* listMethod = window_.findChild<QListWidget*>(QStringLiteral("listMethod"));
+        if (txtBox_ == nullptr || cmdGenerate_ == nullptr || listMethod == nullptr) {
+            error_ = "window controls not found";
+            return;
+        }
+        viewportPaints_ = new PaintCounter(txtBox_->viewport());
+        window_.show();
+        if (!WaitForPaint(*viewportPaints_)) {
+            error_ = "window never painted";
+            return;
+        }
+        const QString original =
+            QString::fromStdU16String(std::u16string(lumivane::MethodName(FadeMethod::Original)));
+        const QList<QListWidgetItem*> items = listMethod->findItems(original, Qt::MatchExactly);
+        if (items.size() != 1) {
+            error_ = "no \"Original Fade\" entry";
+            return;
+        }
+        listMethod->setCurrentItem(items.front());
+        if (!items.front()->isSelected()) {
+            error_ = "\"Original Fade\" not selected";
+        }
+    }
+
+    // Empty when the window is ready to measure.
+    const std::string& Error() const { return error_; }
+
+    lumivane::TextArea* TxtBox() const { return txtBox_; }
+    QPushButton* CmdGenerate() const { return cmdGenerate_; }
+    int ViewportPaints() const { return viewportPaints_->Count(); }
+
+    void Paint() {
+        QCoreApplication::processEvents();
+        window_.repaint();
+    }
+
+    // Lines the text area's first paragraph has been laid out in; 0 while it is not laid out.
+    int LaidOutLines() const {
+        const QTextLayout* layout = txtBox_->document()->firstBlock().layout();
+        return layout == nullptr ? 0 : layout->lineCount();
+    }
+
+private:
+    lumivane::MainWindow window_;
+    lumivane::TextArea* txtBox_ = nullptr;
+    QPushButton* cmdGenerate_ = nullptr;
+    PaintCounter* viewportPaints_ = nullptr;
+    std::string error_;
+};
+
+// Checks after a run, outside the timing, that the text area holds `markup`, laid out and
+// painted once per iteration at least.
+void CheckRun(benchmark::State& state, const ShownWindow& shown, const QString& markup,
+              int unpainted) {
+    if (unpainted != 0) {
+        state.SkipWithError("an iteration ended without painting the text area");
+    } else if (shown.TxtBox()->Text() != markup) {
+        state.SkipWithError("the text area does not hold the expected markup");
+    } else if (shown.LaidOutLines() == 0) {
+        state.SkipWithError("the markup was never laid out");
+    }
+    state.counters["lines"] = shown.LaidOutLines();
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(markup.size()));
+}
+
+template <typename Step>
+void MeasureToPainted(benchmark::State& state, const QString& text, const QString& markup,
+                      Step step) {
+    ShownWindow shown;
+    if (!shown.Error().empty()) {
+        state.SkipWithError(shown.Error().c_str());
+        return;
+    }
+    int unpainted = 0;
+    for (auto _ : state) {
+        // Both measurements start from the same state: the text typed, laid out and painted.
+        state.PauseTiming();
+        shown.TxtBox()->SetText(text);
+        shown.Paint();
+        const int paintsBefore = shown.ViewportPaints();
+        state.ResumeTiming();
+
+        step(shown);
+        shown.Paint();
+
+        unpainted += shown.ViewportPaints() == paintsBefore ? 1 : 0;
+    }
+    CheckRun(state, shown, markup, unpainted);
+}
+
+void GenerateToPainted(benchmark::State& state, const QString& text, const QString& markup) {
+    MeasureToPainted(state, text, markup,
+                     [](const ShownWindow& shown) { shown.CmdGenerate()->click(); });
+}
+
+void SetTextToPainted(benchmark::State& state, const QString& text, const QString& markup) {
+    MeasureToPainted(state, text, markup,
+                     [&markup](const ShownWindow& shown) { shown.TxtBox()->SetText(markup); });
+}
+
+// From just before the window is made until its first paint has ended; false when it never
+// painted. The whole window paints in one go, central widget first, so the paint has ended
+// when the event processing that delivered the central widget's paint returns.
+bool TimeToFirstPaint(std::chrono::duration<double>& elapsed) {
+    const auto start = std::chrono::steady_clock::now();
+    lumivane::MainWindow window;
+    const auto* painted = new PaintCounter(window.centralWidget());
+    window.show();
+    const bool ok = WaitForPaint(*painted);
+    elapsed = std::chrono::steady_clock::now() - start;
+    return ok;
+}
+
+void FirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        std::chrono::duration<double> elapsed{};
+        if (!TimeToFirstPaint(elapsed)) {
+            state.SkipWithError("window never painted");
+            break;
+        }
+        state.SetIterationTime(elapsed.count());
+        // The closed window's deferred deletions belong to no measurement.
+        QCoreApplication::processEvents();
+    }
+}
+
+// Collects each run's time per iteration so that the ratios can be shown after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
+                seconds_[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const {
+        std::printf("\n%-32s %12s %12s %8s\n", "Generate vs SetText, to painted", "ms", "base ms",
+                    "ratio");
+        for (const auto& [measured, baseline] : pairs) {
+            const auto found = seconds_.find(measured);
+            const auto base = seconds_.find(baseline);
+            if (found == seconds_.end() || base == seconds_.end()) {
+                continue;
+            }
+            std::printf("%-32s %12.3f %12.3f %8.2f\n", measured.c_str(), found->second * 1e3,
+                        base->second * 1e3, found->second / base->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // No display needed; a platform the user names still wins.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    previousHandler = qInstallMessageHandler(DropSizeHintWarnings);
+    // The process's first window pays for fonts, style and resources; the benchmark below
+    // sees only later windows, so this one is timed on its own.
+    const auto appStart = std::chrono::steady_clock::now();
+    QApplication app(argc, argv);
+    const std::chrono::duration<double> appElapsed = std::chrono::steady_clock::now() - appStart;
+    std::chrono::duration<double> coldElapsed{};
+    const bool coldPainted = TimeToFirstPaint(coldElapsed);
+    QCoreApplication::processEvents();
+
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const std::size_t length : kLengths) {
+        const QString text = SampleText(length);
+        const QString markup = OriginalFade(text);
+        const std::string generate = "GenerateToPainted/" + std::to_string(length);
+        const std::string baseline = "SetTextToPainted/" + std::to_string(length);
+        benchmark::RegisterBenchmark(generate.c_str(), GenerateToPainted, text, markup)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(baseline.c_str(), SetTextToPainted, text, markup)
+            ->Unit(benchmark::kMillisecond);
+        pairs.emplace_back(generate, baseline);
+    }
+    benchmark::RegisterBenchmark("FirstPaint", FirstPaint)
+        ->Iterations(20)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(pairs);
+    std::printf("\n%-32s %12.0f us\n", "QApplication made", appElapsed.count() * 1e6);
+    if (coldPainted) {
+        std::printf("%-32s %12.0f us\n", "first window, to first paint", coldElapsed.count() * 1e6);
+    } else {
+        std::printf("%-32s %15s\n", "first window, to first paint", "never painted");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
