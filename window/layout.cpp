@@ -68,8 +68,8 @@ std::span<const ControlSpec> Controls() {
 }
 
 const ControlSpec& Control(const char* name) {
-    const auto* found = std::find_if(kControls.begin(), kControls.end(), [name](const auto& spec) {
-        return std::strcmp(spec.name, name) == 0;
+    const auto* found = std::find_if(kControls.begin(), kControls.end(), [name](const auto& entry) {
+        return std::strcmp(entry.name, name) == 0;
     });
     if (found == kControls.end()) {
         qFatal("No control named %s in the layout", name);  // a typo, caught at the first start

@@ -71,8 +71,8 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-QString Caption(const ControlSpec& spec) {
-    return QString::fromUtf8(spec.caption);
+QString Caption(const ControlSpec& entry) {
+    return QString::fromUtf8(entry.caption);
 }
 
 }  // namespace
@@ -105,11 +105,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 template <typename Widget>
-Widget* MainWindow::Place(Widget* control, const ControlSpec& spec) {
-    control->setObjectName(QString::fromUtf8(spec.name));
-    control->setGeometry(TwipsToPixels(spec.left, spec.top, spec.width, spec.height));
-    if (*spec.hint != '\0') {
-        Tips1->SetHint(control, QString::fromUtf8(spec.hint));
+Widget* MainWindow::Place(Widget* control, const ControlSpec& entry) {
+    control->setObjectName(QString::fromUtf8(entry.name));
+    control->setGeometry(TwipsToPixels(entry.left, entry.top, entry.width, entry.height));
+    if (*entry.hint != '\0') {
+        Tips1->SetHint(control, QString::fromUtf8(entry.hint));
     }
     return control;
 }
@@ -138,8 +138,8 @@ void MainWindow::CreateControls() {
     }
 
     const auto button = [this](const char* name) {
-        const ControlSpec& spec = Control(name);
-        return Place(new QPushButton(Caption(spec), client_), spec);
+        const ControlSpec& entry = Control(name);
+        return Place(new QPushButton(Caption(entry), client_), entry);
     };
     cmdStartCol = button("cmdStartCol");
     cmdEndCol = button("cmdEndCol");
@@ -207,8 +207,8 @@ void MainWindow::CreateArrows() {
         Line[i]->hide();
     }
     for (std::size_t i = 0; i < lab.size(); ++i) {
-        const ControlSpec& spec = Control(QStringLiteral("lab%1").arg(i + 1).toUtf8().constData());
-        lab[i] = Place(new QLabel(Caption(spec), client_), spec);
+        const ControlSpec& entry = Control(QStringLiteral("lab%1").arg(i + 1).toUtf8().constData());
+        lab[i] = Place(new QLabel(Caption(entry), client_), entry);
         lab[i]->hide();
     }
 }
@@ -216,14 +216,14 @@ void MainWindow::CreateArrows() {
 // Tab follows the layout's tab indices; labels and the frame are passed over.
 void MainWindow::SetTabOrder() {
     std::vector<const ControlSpec*> ordered;
-    for (const ControlSpec& spec : Controls()) {
-        ordered.push_back(&spec);
+    for (const ControlSpec& entry : Controls()) {
+        ordered.push_back(&entry);
     }
     std::sort(ordered.begin(), ordered.end(),
               [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
     QWidget* previous = nullptr;
-    for (const ControlSpec* spec : ordered) {
-        auto* control = client_->findChild<QWidget*>(QString::fromUtf8(spec->name));
+    for (const ControlSpec* entry : ordered) {
+        auto* control = client_->findChild<QWidget*>(QString::fromUtf8(entry->name));
         if (control->focusPolicy() == Qt::NoFocus) {
             continue;
         }

@@ -49,7 +49,7 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     template <typename Widget>
-    Widget* Place(Widget* control, const ControlSpec& spec);
+    Widget* Place(Widget* control, const ControlSpec& entry);
     template <typename Widget>
     Widget* Make(QWidget* parent, const char* name);
 
