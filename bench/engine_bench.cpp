@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/fade.h"
 
 namespace {
@@ -50,39 +50,21 @@ void FillBaseline(benchmark::State& state, std::size_t outputSize, std::size_t c
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(characters));
 }
 
-// Collects each run's time per iteration so that the ratios can be shown after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds_[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
+void PrintRatios(const lumivane::bench::RatioReporter& reporter,
+                 const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::printf("\n%-40s %12s %12s %8s\n", "GenerateFade vs baseline", "ns/char", "base ns/char",
+                "ratio");
+    for (const auto& [measured, baseline] : pairs) {
+        const auto seconds = reporter.Seconds(measured);
+        const auto base = reporter.Seconds(baseline);
+        if (!seconds || !base) {
+            continue;
         }
-        ConsoleReporter::ReportRuns(runs);
+        const double characters = std::stod(measured.substr(measured.rfind('/') + 1));
+        std::printf("%-40s %12.2f %12.2f %8.2f\n", measured.c_str(), *seconds * 1e9 / characters,
+                    *base * 1e9 / characters, *seconds / *base);
     }
-
-    void PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const {
-        std::printf("\n%-40s %12s %12s %8s\n", "GenerateFade vs baseline", "ns/char",
-                    "base ns/char", "ratio");
-        for (const auto& [measured, baseline] : pairs) {
-            const auto found = seconds_.find(measured);
-            const auto base = seconds_.find(baseline);
-            if (found == seconds_.end() || base == seconds_.end()) {
-                continue;
-            }
-            const std::size_t characters = std::stoul(measured.substr(measured.rfind('/') + 1));
-            std::printf("%-40s %12.2f %12.2f %8.2f\n", measured.c_str(),
-                        found->second * 1e9 / static_cast<double>(characters),
-                        base->second * 1e9 / static_cast<double>(characters),
-                        found->second / base->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+}
 
 }  // namespace
 
@@ -110,9 +92,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    lumivane::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(pairs);
+    PrintRatios(reporter, pairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -23,12 +23,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/fade.h"
 #include "window/main_window.h"
 #include "window/text_area.h"
@@ -236,36 +236,20 @@ void FirstPaint(benchmark::State& state) {
     }
 }
 
-// Collects each run's time per iteration so that the ratios can be shown after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-                seconds_[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
+void PrintRatios(const lumivane::bench::RatioReporter& reporter,
+                 const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::printf("\n%-32s %12s %12s %8s\n", "Generate vs SetText, to painted", "ms", "base ms",
+                "ratio");
+    for (const auto& [measured, baseline] : pairs) {
+        const auto seconds = reporter.Seconds(measured);
+        const auto base = reporter.Seconds(baseline);
+        if (!seconds || !base) {
+            continue;
         }
-        ConsoleReporter::ReportRuns(runs);
+        std::printf("%-32s %12.3f %12.3f %8.2f\n", measured.c_str(), *seconds * 1e3, *base * 1e3,
+                    *seconds / *base);
     }
-
-    void PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const {
-        std::printf("\n%-32s %12s %12s %8s\n", "Generate vs SetText, to painted", "ms", "base ms",
-                    "ratio");
-        for (const auto& [measured, baseline] : pairs) {
-            const auto found = seconds_.find(measured);
-            const auto base = seconds_.find(baseline);
-            if (found == seconds_.end() || base == seconds_.end()) {
-                continue;
-            }
-            std::printf("%-32s %12.3f %12.3f %8.2f\n", measured.c_str(), found->second * 1e3,
-                        base->second * 1e3, found->second / base->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+}
 
 }  // namespace
 
@@ -305,9 +289,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    lumivane::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(pairs);
+    PrintRatios(reporter, pairs);
     std::printf("\n%-32s %12.0f us\n", "QApplication made", appElapsed.count() * 1e6);
     if (coldPainted) {
         std::printf("%-32s %12.0f us\n", "first window, to first paint", coldElapsed.count() * 1e6);
