@@ -114,12 +114,12 @@ private:
 };
 
 // The colour text of each character is the hexadecimal text of one number, at least
-// `minDigits` and at most `maxDigits` long; `nextColour` gives the numbers in text order.
+// `minDigits` and at most `maxDigits` long; `nextColour` gives the numbers in text order, one
+// for each of the `count` characters.
 template <typename NextColour>
-std::u16string WriteMarkup(std::u16string_view text, int minDigits, int maxDigits,
-                           NextColour nextColour) {
+std::u16string WriteMarkup(std::u16string_view text, std::size_t count, int minDigits,
+                           int maxDigits, NextColour nextColour) {
     constexpr std::size_t kFixed = kOpen.size() + 1 + kClose.size();
-    const std::size_t count = CharacterCount(text);
     // Reserving the most it can take touches no memory; what is written is touched once.
     MarkupWriter writer(text.size() + count * (kFixed + static_cast<std::size_t>(maxDigits)));
     ElementHead head(minDigits);
@@ -132,10 +132,11 @@ std::u16string WriteMarkup(std::u16string_view text, int minDigits, int maxDigit
     return writer.Finish();
 }
 
-std::u16string OriginalMarkup(std::u16string_view text, ColorValue start, ColorValue end) {
-    const detail::ChannelFade fade(start, end, static_cast<double>(CharacterCount(text)));
+std::u16string OriginalMarkup(std::u16string_view text, std::size_t count, ColorValue start,
+                              ColorValue end) {
+    const detail::ChannelFade fade(start, end, static_cast<double>(count));
     double k = 0;
-    return WriteMarkup(text, 6, 6, [&fade, &k] {
+    return WriteMarkup(text, count, 6, 6, [&fade, &k] {
         const Channels c = fade.At(k++);
         // The web colour text is MakeColor2(red, green, blue); with every channel in 0 to 255
         // that is the number 0xRRGGBB in six digits.
@@ -144,18 +145,19 @@ std::u16string OriginalMarkup(std::u16string_view text, ColorValue start, ColorV
     });
 }
 
-std::u16string NewMarkup(std::u16string_view text, ColorValue start, ColorValue end) {
-    const detail::PackedFade fade(start, end, static_cast<std::int64_t>(CharacterCount(text)));
+std::u16string NewMarkup(std::u16string_view text, std::size_t count, ColorValue start,
+                         ColorValue end) {
+    const detail::PackedFade fade(start, end, static_cast<std::int64_t>(count));
     // Every value lies between start and end, so neither end takes fewer digits than it.
     const int maxDigits = std::max(detail::HexDigitCount(static_cast<std::uint32_t>(start)),
                                    detail::HexDigitCount(static_cast<std::uint32_t>(end)));
     std::int64_t k = 0;
-    return WriteMarkup(text, 1, maxDigits,
+    return WriteMarkup(text, count, 1, maxDigits,
                        [&fade, &k] { return static_cast<std::uint32_t>(fade.At(k++)); });
 }
 
-std::u16string RandomMarkup(std::u16string_view text, RandomSource& random) {
-    return WriteMarkup(text, 1, 8,
+std::u16string RandomMarkup(std::u16string_view text, std::size_t count, RandomSource& random) {
+    return WriteMarkup(text, count, 1, 8,
                        [&random] { return static_cast<std::uint32_t>(RandomColor(random)); });
 }
 
@@ -170,13 +172,15 @@ std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16str
     if (!found) {
         return std::nullopt;
     }
+    // Counted once: a surrogate pair is one character.
+    const std::size_t count = CharacterCount(text);
     switch (*found) {
         case FadeMethod::Original:
-            return OriginalMarkup(text, start, end);
+            return OriginalMarkup(text, count, start, end);
         case FadeMethod::New:
-            return NewMarkup(text, start, end);
+            return NewMarkup(text, count, start, end);
         case FadeMethod::Random:
-            return RandomMarkup(text, random);
+            return RandomMarkup(text, count, random);
     }
     return std::nullopt;
 }
