@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,22 +49,6 @@ void FillBaseline(benchmark::State& state, std::size_t outputSize, std::size_t c
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(characters));
 }
 
-void PrintRatios(const lumivane::bench::RatioReporter& reporter,
-                 const std::vector<std::pair<std::string, std::string>>& pairs) {
-    std::printf("\n%-40s %12s %12s %8s\n", "GenerateFade vs baseline", "ns/char", "base ns/char",
-                "ratio");
-    for (const auto& [measured, baseline] : pairs) {
-        const auto seconds = reporter.Seconds(measured);
-        const auto base = reporter.Seconds(baseline);
-        if (!seconds || !base) {
-            continue;
-        }
-        const double characters = std::stod(measured.substr(measured.rfind('/') + 1));
-        std::printf("%-40s %12.2f %12.2f %8.2f\n", measured.c_str(), *seconds * 1e9 / characters,
-                    *base * 1e9 / characters, *seconds / *base);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +77,11 @@ int main(int argc, char** argv) {
     }
     lumivane::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter, pairs);
+    reporter.PrintRatios("GenerateFade vs baseline", "ns/char", pairs,
+                         [](const std::string& name, double seconds) {
+                             const double characters = std::stod(name.substr(name.rfind('/') + 1));
+                             return seconds * 1e9 / characters;
+                         });
     benchmark::Shutdown();
     return 0;
 }

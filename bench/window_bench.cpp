@@ -236,21 +236,6 @@ void FirstPaint(benchmark::State& state) {
     }
 }
 
-void PrintRatios(const lumivane::bench::RatioReporter& reporter,
-                 const std::vector<std::pair<std::string, std::string>>& pairs) {
-    std::printf("\n%-32s %12s %12s %8s\n", "Generate vs SetText, to painted", "ms", "base ms",
-                "ratio");
-    for (const auto& [measured, baseline] : pairs) {
-        const auto seconds = reporter.Seconds(measured);
-        const auto base = reporter.Seconds(baseline);
-        if (!seconds || !base) {
-            continue;
-        }
-        std::printf("%-32s %12.3f %12.3f %8.2f\n", measured.c_str(), *seconds * 1e3, *base * 1e3,
-                    *seconds / *base);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,7 +276,8 @@ int main(int argc, char** argv) {
     }
     lumivane::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter, pairs);
+    reporter.PrintRatios("Generate vs SetText, to painted", "ms", pairs,
+                         [](const std::string&, double seconds) { return seconds * 1e3; });
     std::printf("\n%-32s %12.0f us\n", "QApplication made", appElapsed.count() * 1e6);
     if (coldPainted) {
         std::printf("%-32s %12.0f us\n", "first window, to first paint", coldElapsed.count() * 1e6);
