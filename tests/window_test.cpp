@@ -13,11 +13,15 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/fade.h"
 #include "window/conversions.h"
@@ -30,6 +34,17 @@ using lumivane::ColorValue;
 using lumivane::MainWindow;
 using lumivane::Swatch;
 using lumivane::TextArea;
+
+namespace {
+
+QString Repeated(std::u16string_view piece, int times) {
+    return QString::fromUtf16(piece.data(), static_cast<qsizetype>(piece.size())).repeated(times);
+}
+
+// Where the text area breaks a long line for its display, and the most it lets stand unbroken.
+constexpr int kLongestParagraph = 2 * 16'384 + 2;
+
+}  // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -62,6 +77,10 @@ private slots:
 
     void textAreaKeepsMarkupExactly_data();
     void textAreaKeepsMarkupExactly();
+    void longLinesStayExactThroughEditing();
+    void editorCopyAndPasteKeepTheTextExactly();
+    void generateOnLargeAndUnusualTexts_data();
+    void generateOnLargeAndUnusualTexts();
 
     void colourDialogSetsOnlyItsSwatch_data();
     void colourDialogSetsOnlyItsSwatch();
@@ -497,6 +516,11 @@ void WindowTest::textAreaKeepsMarkupExactly_data() {
     QTest::newRow("separators") << QString::fromUtf16(u"p\u2029q\u2028r\uFDD0s");
     QTest::newRow("controls") << QString::fromUtf16(u"\u0000\u0001\t\u001F\u00A0");
     QTest::newRow("stand-in typed by the user") << QString::fromUtf16(u"\u240D\r\u240D");
+    QTest::newRow("long line of words") << Repeated(u"word ", 20'000);
+    QTest::newRow("long line without spaces, pairs and lone breaks")
+        << Repeated(u"x\U0001F600\r", 30'000) + Repeated(u"\n", 40'000);
+    QTest::newRow("long lines between line breaks")
+        << Repeated(u"ab ", 12'000) + "\r\n" + Repeated(u"c d", 12'000) + "\r\n";
 }
 
 void WindowTest::textAreaKeepsMarkupExactly() {
@@ -504,6 +528,93 @@ void WindowTest::textAreaKeepsMarkupExactly() {
     auto* area = child<TextArea>("txtBox");
     area->SetText(text);
     QCOMPARE(area->Text(), text);
+    // The editor lays out a paragraph whole: no paragraph may be long enough to stall it.
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+        QVERIFY2(block.length() <= kLongestParagraph, qPrintable(QString::number(block.length())));
+    }
+}
+
+// Deleting where a long line was broken for the display deletes the space that stands there;
+// Enter there makes a line break of its own.
+void WindowTest::longLinesStayExactThroughEditing() {
+    const QString text = Repeated(u"word ", 20'000);
+    auto* area = child<TextArea>("txtBox");
+    area->SetText(text);
+    const QTextBlock second = area->document()->begin().next();
+    QVERIFY(second.isValid());
+    const int brokenAt = second.position() - 1;
+    QCOMPARE(text[brokenAt], u' ');
+
+    area->setFocus();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(second.position());
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_Backspace);
+    QString expected = QString(text).remove(brokenAt, 1);
+    QCOMPARE(area->Text(), expected);
+
+    QTest::keyClick(area, Qt::Key_Return);
+    QTest::keyClick(area, Qt::Key_Z);
+    expected.insert(brokenAt, u"\r\nz");
+    QCOMPARE(area->Text(), expected);
+
+    cursor.setPosition(area->document()->begin().next().next().position());
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_Return);
+    QVERIFY(area->Text().count(u"\r\n") == 2);
+}
+
+void WindowTest::editorCopyAndPasteKeepTheTextExactly() {
+    const QString markup = QStringLiteral("<FONT COLOR=#0>\r</FONT>") + Repeated(u"a b", 12'000);
+    auto* area = child<TextArea>("txtBox");
+    area->SetText(markup);
+    area->setFocus();
+    QTest::keySequence(area, QKeySequence::SelectAll);
+    QTest::keySequence(area, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), markup);
+
+    area->SetText(QStringLiteral("[]"));
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(1);
+    area->setTextCursor(cursor);
+    QTest::keySequence(area, QKeySequence::Paste);
+    QCOMPARE(area->Text(), u'[' + markup + u']');
+}
+
+// Generate on any text hands the window the markup exactly and leaves it quick to use.
+void WindowTest::generateOnLargeAndUnusualTexts_data() {
+    QTest::addColumn<QString>("text");
+    QString controls;
+    for (char16_t unit = 0; unit < 0x20; ++unit) {
+        controls += QChar(unit);
+    }
+    controls += QString::fromUtf16(u"\u007F\u0080\u009F\u2028\u2029\uFEFF\uFFFF");
+    QTest::newRow("every control character") << controls;
+    QTest::newRow("NUL characters") << QString(3, QChar(0));
+    const char16_t loneSurrogates[] = {0xD800, u'a', 0xDC00, 0xDBFF, 0xDFFF, 0xDFFF, 0xD800};
+    QTest::newRow("lone surrogates")
+        << QString::fromUtf16(loneSurrogates, std::size(loneSurrogates));
+    QTest::newRow("1,000,000 characters") << Repeated(u"The quick brown fox. ", 50'000) + "end";
+}
+
+void WindowTest::generateOnLargeAndUnusualTexts() {
+    QFETCH(QString, text);
+    selectMethod("Original Fade");
+    auto* area = child<TextArea>("txtBox");
+    area->SetText(text);
+    click("cmdGenerate");
+    const auto markup = lumivane::GenerateFade(lumivane::ToEngineText(text), u"Original Fade",
+                                               0x00FF0000, 0x0000FFFF);
+    QVERIFY(markup.has_value());
+    QCOMPARE(area->Text(), lumivane::ToQString(*markup));
+
+    // Still answers: typing at the end and Clear work.
+    area->setFocus();
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClick(area, Qt::Key_Z);
+    QVERIFY(area->Text().endsWith(u"</FONT>z"));
+    click("cmdClear");
+    QCOMPARE(area->Text(), QString());
 }
 
 void WindowTest::colourDialogSetsOnlyItsSwatch_data() {
