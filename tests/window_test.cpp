@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -5,6 +6,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +27,7 @@
 
 #include "engine/fade.h"
 #include "window/conversions.h"
+#include "window/layout.h"
 #include "window/line_shape.h"
 #include "window/main_window.h"
 #include "window/swatch.h"
@@ -89,6 +92,8 @@ private slots:
     void clearCopyPasteByButtonAndMenu();
     void pasteWithoutTextKeepsTheText();
     void exitCaptionFollowsThePointer();
+    void everyControlHasItsOwnAccessibleName();
+    void keyboardAloneWalksTheTypicalRoad();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
     void arrowsToggleByTheFlag();
@@ -109,6 +114,12 @@ private:
         return found;
     }
     void selectMethod(const QString& name);
+    // Presses a key where the focus is, as the keyboard does.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // Tabs on until the focus reaches a widget that `wanted` accepts; false after a full round.
+    static bool tabUntil(const std::function<bool(QWidget*)>& wanted);
     void click(const char* button) {
         QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
     }
@@ -154,6 +165,16 @@ void WindowTest::selectMethod(const QString& name) {
     QCOMPARE(items.size(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(items.front()).center());
+}
+
+bool WindowTest::tabUntil(const std::function<bool(QWidget*)>& wanted) {
+    for (int presses = 0; presses < 40; ++presses) {
+        if (wanted(QApplication::focusWidget())) {
+            return true;
+        }
+        press(Qt::Key_Tab);
+    }
+    return false;
 }
 
 // Places in pixels: the layout's twips divided by 15.
@@ -835,6 +856,78 @@ void WindowTest::aboutShowsItsFourLines() {
         QCOMPARE(lines.front(), "Lumivane 1st Release");
         QCOMPARE(lines.back(), "See the Readme File For More Info!");
     }
+}
+
+// A screen reader must be able to tell every control from every other by its name alone.
+void WindowTest::everyControlHasItsOwnAccessibleName() {
+    QStringList names;
+    for (const lumivane::ControlSpec& entry : lumivane::Controls()) {
+        QAccessibleInterface* control =
+            QAccessible::queryAccessibleInterface(child<QWidget>(entry.name));
+        QVERIFY(control != nullptr);
+        const QString name = control->text(QAccessible::Name);
+        QVERIFY2(!name.isEmpty() && !names.contains(name), entry.name);
+        names << name;
+    }
+    for (auto* line : window_->findChildren<lumivane::LineShape*>()) {
+        QVERIFY(!line->accessibleName().isEmpty());
+    }
+
+    // The swatches also tell their colour.
+    answerNextDialog([](QWidget* dialog) {
+        qobject_cast<QColorDialog*>(dialog)->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    click("cmdEndCol");
+    QCOMPARE(QAccessible::queryAccessibleInterface(child<Swatch>("txtEnd"))
+                 ->text(QAccessible::Description),
+             "#123456");
+}
+
+// Method, both colours, preview, text, Generate and Copy without touching the mouse.
+void WindowTest::keyboardAloneWalksTheTypicalRoad() {
+    QApplication::clipboard()->clear();
+    press(Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), child<QListWidget>("listMethod"));
+    press(Qt::Key_Space);  // the focus rests on the first entry; Space selects it
+    QCOMPARE(child<QListWidget>("listMethod")->selectedItems().value(0)->text(), "Original Fade");
+    QVERIFY(child<QLabel>("labDesc")->text().startsWith("The original color fading"));
+
+    // In the colour dialog: Tab to its colour text, type the colour, Enter for OK.
+    const auto chooseByKeyboard = [this](const QString& colour) {
+        answerNextDialog([colour](QWidget* dialog) {
+            // The desktop activates a new dialog; on the offscreen platform the test does.
+            QApplication::setActiveWindow(dialog);
+            QVERIFY(tabUntil([](QWidget* focus) {
+                auto* field = qobject_cast<QLineEdit*>(focus);
+                return field != nullptr && field->text().startsWith(u'#');
+            }));
+            press(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), colour);
+            press(Qt::Key_Return);
+        });
+    };
+    chooseByKeyboard("#000000");
+    press(Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(child<Swatch>("txtStart")->Color(), 0x00000000);
+    QApplication::setActiveWindow(window_.get());  // back from the dialog, as on the desktop
+    chooseByKeyboard("#FFFFFF");
+    press(Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(child<Swatch>("txtEnd")->Color(), 0x00FFFFFF);
+    QApplication::setActiveWindow(window_.get());
+    QCOMPARE(dialogsSeen_.size(), 2);
+
+    press(Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(child<Swatch>("sam4")->Color(), 0x00808080);
+
+    QVERIFY(tabUntil([this](QWidget* focus) { return focus == child<TextArea>("txtBox"); }));
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    press(Qt::Key_G, Qt::AltModifier);
+    const QString markup = "<FONT COLOR=#000000>a</FONT><FONT COLOR=#808080>b</FONT>";
+    QTRY_COMPARE(child<TextArea>("txtBox")->Text(), markup);
+    press(Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::clipboard()->text(), markup);
 }
 
 QTEST_MAIN(WindowTest)

@@ -16,8 +16,9 @@ struct ControlSpec {
     int top;
     int width;
     int height;
-    int tabIndex;      // place in the tab order; labels and the frame hold no focus
-    const char* hint;  // empty: no hover hint
+    int tabIndex;                // place in the tab order; labels and the frame hold no focus
+    const char* hint;            // empty: no hover hint
+    const char* accessibleName;  // what a screen reader calls the control
 };
 
 struct LineSpec {

@@ -107,6 +107,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 template <typename Widget>
 Widget* MainWindow::Place(Widget* control, const ControlSpec& entry) {
     control->setObjectName(QString::fromUtf8(entry.name));
+    control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
     control->setGeometry(TwipsToPixels(entry.left, entry.top, entry.width, entry.height));
     if (*entry.hint != '\0') {
         Tips1->SetHint(control, QString::fromUtf8(entry.hint));
@@ -200,10 +201,12 @@ void MainWindow::CreateMenus() {
 
 // Created last so that they lie over every other control.
 void MainWindow::CreateArrows() {
+    constexpr std::size_t kLinesPerArrow = 3;
     const auto lines = ArrowLines();
     for (std::size_t i = 0; i < Line.size(); ++i) {
         Line[i] = new LineShape(TwipsToPixels(lines[i].from), TwipsToPixels(lines[i].to), client_);
         Line[i]->setObjectName(QString::fromUtf8(lines[i].name));
+        Line[i]->setAccessibleName(tr("Guide arrow %1").arg(i / kLinesPerArrow + 1));
         Line[i]->hide();
     }
     for (std::size_t i = 0; i < lab.size(); ++i) {

@@ -24,6 +24,8 @@ void Swatch::SetColor(ColorValue color) {
     QPalette shown = palette();
     shown.setColor(QPalette::Base, ToQColor(color));
     setPalette(shown);
+    // A screen reader tells the colour as the web writes it.
+    setAccessibleDescription(ToQColor(color).name().toUpper());
 }
 
 void Swatch::paintEvent(QPaintEvent* event) {
