@@ -93,6 +93,7 @@ private slots:
     void pasteWithoutTextKeepsTheText();
     void exitCaptionFollowsThePointer();
     void everyControlHasItsOwnAccessibleName();
+    void bannerIsDrawnForTheScreensPixels();
     void keyboardAloneWalksTheTypicalRoad();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
@@ -882,6 +883,15 @@ void WindowTest::everyControlHasItsOwnAccessibleName() {
     QCOMPARE(QAccessible::queryAccessibleInterface(child<Swatch>("txtEnd"))
                  ->text(QAccessible::Description),
              "#123456");
+}
+
+// Also run at scale factor 2, where a picture drawn for one pixel per point would blur.
+void WindowTest::bannerIsDrawnForTheScreensPixels() {
+    const qreal ratio = window_->devicePixelRatioF();
+    const QPixmap banner = child<QLabel>("Picture1")->pixmap();
+    QCOMPARE(banner.devicePixelRatio(), ratio);
+    QCOMPARE(banner.size(), QSize(450, 63) * ratio);
+    QCOMPARE(window_->windowIcon().pixmap(32).size(), QSize(32, 32) * ratio);
 }
 
 // Method, both colours, preview, text, Generate and Copy without touching the mouse.

@@ -71,6 +71,12 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+// The banner drawn for the screen's pixel ratio; QIcon finds the double-size drawing by itself.
+QPixmap BannerPicture(qreal pixelRatio) {
+    constexpr QSize kBannerSize(450, 63);
+    return QIcon(QStringLiteral(":/banner.png")).pixmap(kBannerSize, pixelRatio);
+}
+
 QString Caption(const ControlSpec& entry) {
     return QString::fromUtf8(entry.caption);
 }
@@ -124,7 +130,7 @@ void MainWindow::CreateControls() {
     Picture1 = Make<QLabel>(client_, "Picture1");
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(2);
-    Picture1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
+    Picture1->setPixmap(BannerPicture(devicePixelRatioF()));
     Picture1->setFocusPolicy(Qt::StrongFocus);
 
     txtBox = Make<TextArea>(client_, "txtBox");
