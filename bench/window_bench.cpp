@@ -37,7 +37,7 @@ namespace {
 
 using lumivane::FadeMethod;
 
-constexpr std::size_t kLengths[] = {1'000, 32'767};
+constexpr std::size_t kLengths[] = {1'000, 32'767, 1'000'000};
 constexpr lumivane::ColorValue kStart = 0x00FF0000;  // the window's start and end colours
 constexpr lumivane::ColorValue kEnd = 0x0000FFFF;
 
