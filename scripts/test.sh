@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an optimised build with
-# warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer.
+# warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer. Then fuzzes the
+# engine for a minute (LUMIVANE_FUZZ_SECONDS) and checks the installation and the Debian package.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
@@ -18,3 +19,5 @@ build_and_test() {
 build_and_test build/release -DCMAKE_BUILD_TYPE=Release
 build_and_test build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVANE_SANITIZE=ON \
     -DLUMIVANE_BUILD_BENCH=OFF
+bash scripts/fuzz.sh
+bash scripts/package.sh
