@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/fade.h"
+#include "tests/find_control.h"
 #include "window/conversions.h"
 #include "window/layout.h"
 #include "window/main_window.h"
@@ -162,11 +163,7 @@ private:
 
     template <typename Widget>
     Widget* child(const char* name) const {
-        auto* found = window_->findChild<Widget*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return lumivane::testing::FindControl<Widget>(*window_, name);
     }
     QWindow* handle() const { return window_->windowHandle(); }
     TextArea* textArea() const { return child<TextArea>("txtBox"); }

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "engine/fade.h"
+#include "tests/find_control.h"
 #include "window/conversions.h"
 #include "window/layout.h"
 #include "window/line_shape.h"
@@ -108,11 +109,7 @@ private:
     QStringList arrowVisibility() const;
     template <typename Widget>
     Widget* child(const char* name) const {
-        auto* found = window_->findChild<Widget*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return lumivane::testing::FindControl<Widget>(*window_, name);
     }
     void selectMethod(const QString& name);
     // Presses a key where the focus is, as the keyboard does.
