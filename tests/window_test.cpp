@@ -82,6 +82,8 @@ private slots:
     void textAreaKeepsMarkupExactly_data();
     void textAreaKeepsMarkupExactly();
     void longLinesStayExactThroughEditing();
+    void typingNextToAMarkTypesPlainText_data();
+    void typingNextToAMarkTypesPlainText();
     void editorCopyAndPasteKeepTheTextExactly();
     void generateOnLargeAndUnusualTexts_data();
     void generateOnLargeAndUnusualTexts();
@@ -538,6 +540,7 @@ void WindowTest::textAreaKeepsMarkupExactly_data() {
     QTest::newRow("long line of words") << Repeated(u"word ", 20'000);
     QTest::newRow("long line without spaces, pairs and lone breaks")
         << Repeated(u"x\U0001F600\r", 30'000) + Repeated(u"\n", 40'000);
+    QTest::newRow("long run of lone low surrogates") << QString(70'000, QChar(0xDC00));
     QTest::newRow("long lines between line breaks")
         << Repeated(u"ab ", 12'000) + "\r\n" + Repeated(u"c d", 12'000) + "\r\n";
 }
@@ -581,6 +584,56 @@ void WindowTest::longLinesStayExactThroughEditing() {
     area->setTextCursor(cursor);
     QTest::keyClick(area, Qt::Key_Return);
     QVERIFY(area->Text().count(u"\r\n") == 2);
+}
+
+// What the user types beside a stand-in or a soft break, or over one, is what they typed, even
+// a character that looks like a stand-in; and Enter there is a line break.
+void WindowTest::typingNextToAMarkTypesPlainText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursorAt");
+    QTest::addColumn<QKeySequence>("keys");  // before typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    const QString longLine(16'384, u'a');
+    QTest::newRow("over a character after a stand-in")
+        << QString::fromUtf16(u"a\u2029bc") << 3 << QKeySequence(QStringLiteral("Shift+Left"))
+        << QString::fromUtf16(u"\u00B6") << QString::fromUtf16(u"a\u2029\u00B6c");
+    QTest::newRow("a stand-in moved under the cursor by Delete")
+        << QString::fromUtf16(u"x\u2029") << 0 << QKeySequence(QKeySequence::Delete)
+        << QString::fromUtf16(u"\u00B6") << QString::fromUtf16(u"\u00B6\u2029");
+    QTest::newRow("the LF stand-in typed before a lone LF")
+        << QStringLiteral("x\n") << 0 << QKeySequence(QKeySequence::Delete)
+        << QString::fromUtf16(u"\u240A") << QString::fromUtf16(u"\u240A\n");
+    QTest::newRow("over the line after a soft break, then Enter")
+        << longLine + " \r\nb" << longLine.size() + 3
+        << QKeySequence(QStringLiteral("Shift+Left, Shift+Left")) << QStringLiteral("x")
+        << longLine + " x";
+}
+
+void WindowTest::typingNextToAMarkTypesPlainText() {
+    QFETCH(QString, text);
+    QFETCH(int, cursorAt);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    auto* area = child<TextArea>("txtBox");
+    area->SetText(text);
+    area->setFocus();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(cursorAt);
+    area->setTextCursor(cursor);
+    QTest::keySequence(area, keys);
+    QTest::sendKeyEvent(QTest::Click, area, Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(area->Text(), expected);
+
+    // Enter right before what was typed makes a line break of its own, also where Delete
+    // rather than a cursor move has brought the cursor there.
+    QTest::keyClick(area, Qt::Key_Left);
+    QTest::keyClick(area, Qt::Key_Z);
+    QTest::keyClick(area, Qt::Key_Left);
+    QTest::keyClick(area, Qt::Key_Delete);
+    QTest::keyClick(area, Qt::Key_Return);
+    QCOMPARE(area->Text(), QString(expected).insert(expected.lastIndexOf(typed), u"\r\n"));
 }
 
 void WindowTest::editorCopyAndPasteKeepTheTextExactly() {

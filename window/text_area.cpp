@@ -14,15 +14,19 @@ namespace {
 // The editor turns CR, LF and a few more units into paragraph breaks of its own. Where such a
 // unit stands alone (not as the CR LF of a line break), as in generated markup, it is shown as
 // a visible stand-in that carries the real unit in its character format.
-constexpr int kRawUnitProperty = QTextFormat::UserProperty + 1;
-
+//
 // The editor lays a paragraph out whole, so one paragraph of millions of characters (the markup
 // of a long text) would take seconds to show and again at every key. Past this length a line is
 // therefore broken into display paragraphs: at a space, whose place the break takes, as a line
 // wrapped there would look; failing a space for twice the length, anywhere. Such a soft break
 // reads back as the space, or as nothing.
 constexpr qsizetype kLongLine = 16'384;
-constexpr int kSoftBreakProperty = QTextFormat::UserProperty + 2;
+
+// Both are marked by an object type in the character format: text typed next to them, and a
+// line break made with Enter, take over the format of their neighbour but never its object type.
+constexpr int kStandInObject = QTextFormat::UserObject + 1;
+constexpr int kSoftBreakObject = QTextFormat::UserObject + 2;
+constexpr int kReplacedProperty = QTextFormat::UserProperty + 1;  // what the mark stands for
 
 bool BecomesBreak(QChar unit) {
     const char16_t u = unit.unicode();
@@ -45,41 +49,35 @@ bool IsCrLf(QStringView text, qsizetype at) {
     return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n';
 }
 
-QTextCharFormat RawUnitFormat(QChar unit) {
+QTextCharFormat Marked(int object, const QString& replaced) {
     QTextCharFormat format;
-    format.setProperty(kRawUnitProperty, static_cast<unsigned>(unit.unicode()));
+    format.setObjectType(object);
+    format.setProperty(kReplacedProperty, replaced);
     return format;
 }
 
-QTextCharFormat SoftBreakFormat(const QString& replaced) {
-    QTextCharFormat format;
-    format.setProperty(kSoftBreakProperty, replaced);
-    return format;
+QString Replaced(const QTextCharFormat& format, int object) {
+    return format.objectType() == object ? format.stringProperty(kReplacedProperty) : QString();
 }
 
 // What the break in front of `block` stands for: CR LF, or what a soft break replaced.
 QString BreakBefore(const QTextBlock& block) {
-    const QVariant replaced = block.charFormat().property(kSoftBreakProperty);
-    return replaced.isValid() ? replaced.toString() : QStringLiteral("\r\n");
+    return block.charFormat().objectType() == kSoftBreakObject
+               ? Replaced(block.charFormat(), kSoftBreakObject)
+               : QStringLiteral("\r\n");
 }
 
-// The units of `shown` as the text holds them.
+// The part of `fragment` within [from, to), each stand-in as the unit it stands for.
 void AppendExact(QString& text, const QTextFragment& fragment, int from, int to) {
     const int start = std::max(from, fragment.position());
     const int end = std::min(to, fragment.position() + fragment.length());
     if (start >= end) {
         return;
     }
-    const QString shown = fragment.text().mid(start - fragment.position(), end - start);
-    const QVariant raw = fragment.charFormat().property(kRawUnitProperty);
-    if (!raw.isValid()) {
-        text += shown;
-        return;
-    }
-    // Text typed next to a stand-in may carry its format; only the stand-in is raw.
-    const QChar unit(static_cast<char16_t>(raw.toUInt()));
-    for (const QChar unitShown : shown) {
-        text += unitShown == StandIn(unit) ? unit : unitShown;
+    if (fragment.charFormat().objectType() == kStandInObject) {
+        text += Replaced(fragment.charFormat(), kStandInObject).repeated(end - start);
+    } else {
+        text += fragment.text().mid(start - fragment.position(), end - start);
     }
 }
 
@@ -90,7 +88,6 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextArea::DropInheritedMarks);
 }
 
 QString TextArea::Text() const {
@@ -168,36 +165,25 @@ void TextArea::Insert(QTextCursor& cursor, QStringView text) {
         }
         if (lineLength >= kLongLine && unit == u' ') {
             writeRunUpTo(at);
-            cursor.insertBlock(QTextBlockFormat(), SoftBreakFormat(QStringLiteral(" ")));
+            cursor.insertBlock(QTextBlockFormat(), Marked(kSoftBreakObject, QStringLiteral(" ")));
             runStart = at + 1;
             lineLength = 0;
             continue;
         }
-        if (lineLength >= 2 * kLongLine && !unit.isLowSurrogate()) {
+        const bool insidePair = at > 0 && unit.isLowSurrogate() && text[at - 1].isHighSurrogate();
+        if (lineLength >= 2 * kLongLine && at > 0 && !insidePair) {
             writeRunUpTo(at);
-            cursor.insertBlock(QTextBlockFormat(), SoftBreakFormat(QString()));
+            cursor.insertBlock(QTextBlockFormat(), Marked(kSoftBreakObject, QString()));
             lineLength = 0;
         }
         if (BecomesBreak(unit)) {
             writeRunUpTo(at);
-            cursor.insertText(QString(StandIn(unit)), RawUnitFormat(unit));
+            cursor.insertText(QString(StandIn(unit)), Marked(kStandInObject, QString(unit)));
             runStart = at + 1;
         }
         ++lineLength;
     }
     writeRunUpTo(text.size());
-}
-
-// Typing takes the format of the neighbouring character; a stand-in's or a soft break's mark
-// must not pass to what the user types, least of all to a line break made with Enter.
-void TextArea::DropInheritedMarks() {
-    if (textCursor().hasSelection()) {
-        return;
-    }
-    const QTextCharFormat current = currentCharFormat();
-    if (current.hasProperty(kRawUnitProperty) || current.hasProperty(kSoftBreakProperty)) {
-        setCurrentCharFormat(QTextCharFormat());
-    }
 }
 
 }  // namespace lumivane

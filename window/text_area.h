@@ -30,7 +30,6 @@ protected:
 private:
     QString TextBetween(int from, int to) const;
     static void Insert(QTextCursor& cursor, QStringView text);
-    void DropInheritedMarks();
 };
 
 }  // namespace lumivane
