@@ -56,15 +56,11 @@ QTextCharFormat Marked(int object, const QString& replaced) {
     return format;
 }
 
-QString Replaced(const QTextCharFormat& format, int object) {
-    return format.objectType() == object ? format.stringProperty(kReplacedProperty) : QString();
-}
-
 // What the break in front of `block` stands for: CR LF, or what a soft break replaced.
 QString BreakBefore(const QTextBlock& block) {
-    return block.charFormat().objectType() == kSoftBreakObject
-               ? Replaced(block.charFormat(), kSoftBreakObject)
-               : QStringLiteral("\r\n");
+    const QTextCharFormat format = block.charFormat();
+    return format.objectType() == kSoftBreakObject ? format.stringProperty(kReplacedProperty)
+                                                   : QStringLiteral("\r\n");
 }
 
 // The part of `fragment` within [from, to), each stand-in as the unit it stands for.
@@ -74,8 +70,9 @@ void AppendExact(QString& text, const QTextFragment& fragment, int from, int to)
     if (start >= end) {
         return;
     }
-    if (fragment.charFormat().objectType() == kStandInObject) {
-        text += Replaced(fragment.charFormat(), kStandInObject).repeated(end - start);
+    const QTextCharFormat format = fragment.charFormat();
+    if (format.objectType() == kStandInObject) {
+        text += format.stringProperty(kReplacedProperty).repeated(end - start);
     } else {
         text += fragment.text().mid(start - fragment.position(), end - start);
     }
