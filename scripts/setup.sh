@@ -23,5 +23,6 @@ ensure_packages() {
 
 # What every build of the program needs.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
-# What the tests and the benchmarks need on top.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+# What the tests and the benchmarks need on top: the libraries, and a real X server with real
+# input, the clipboard, screenshots and a session bus for the tests that use the real program.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip imagemagick dbus-daemon)

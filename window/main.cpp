@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "window/main_window.h"
+#include "window/startup.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void ReleaseStartupMessages(QtMessageHandler handler) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    lumivane::KeepNoSettings();
     const QtMessageHandler usualHandler = qInstallMessageHandler(HoldStartupMessage);
     QApplication app(argc, argv);
     qInstallMessageHandler(usualHandler);
