@@ -13,7 +13,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,11 +26,13 @@
 #include <QToolTip>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 
 #include "engine/fade.h"
 #include "tests/find_control.h"
+#include "window/contrast.h"
 #include "window/conversions.h"
 #include "window/layout.h"
 #include "window/line_shape.h"
@@ -47,6 +53,66 @@ QString Repeated(std::u16string_view piece, int times) {
 
 // Where the text area breaks a long line for its display, and the most it lets stand unbroken.
 constexpr int kLongestParagraph = 2 * 16'384 + 2;
+
+// A desktop's colour scheme as a platform theme hands it to Qt. The dark one is what Debian's
+// GTK 3 platform theme gives under Adwaita:dark; the light one Qt's own default.
+QPalette SchemePalette(QRgb window, QRgb base, QRgb text, QRgb button) {
+    const QColor buttonColour = QColor::fromRgb(button);
+    QPalette palette(QColor::fromRgb(text), buttonColour, buttonColour.lighter(150),
+                     buttonColour.darker(150), buttonColour.darker(130), QColor::fromRgb(text),
+                     Qt::white, QColor::fromRgb(base), QColor::fromRgb(window));
+    palette.setColor(QPalette::ButtonText, QColor::fromRgb(text));
+    return palette;
+}
+
+// How a text in `area` of `shot` reads: its most common colour, the background, against the
+// pixel that differs most from it, the core of the text's strokes.
+double TextContrast(const QImage& shot, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            ++counts[shot.pixel(x, y)];
+        }
+    }
+    const auto background = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+                                return a.second < b.second;
+                            })->first;
+    double most = 1.0;
+    for (const auto& [colour, count] : counts) {
+        most = std::max(most, lumivane::ContrastRatio(QColor(background), QColor(colour)));
+    }
+    return most;
+}
+
+// Where a label draws its text, in `window`'s pixels.
+QRect TextRect(const QLabel* label, const QWidget* window) {
+    const int flags = static_cast<int>(label->alignment()) | Qt::TextShowMnemonic |
+                      (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect text = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+    return text.translated(label->mapTo(window, QPoint(0, 0)));
+}
+
+// Where a frame draws its title.
+QRect TitleRect(const QGroupBox* frame, const QWidget* window) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, frame);
+    return title.translated(frame->mapTo(window, QPoint(0, 0)));
+}
+
+// The inside of a button, where its caption stands, without its bevel.
+QRect CaptionRect(const QPushButton* button, const QWidget* window) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect inside =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return inside.translated(button->mapTo(window, QPoint(0, 0)));
+}
 
 }  // namespace
 
@@ -96,6 +162,10 @@ private slots:
     void pasteWithoutTextKeepsTheText();
     void exitCaptionFollowsThePointer();
     void everyControlHasItsOwnAccessibleName();
+    void contrastIsMeasuredAsWcagDoes_data();
+    void contrastIsMeasuredAsWcagDoes();
+    void textsReadUnderAnyColourScheme_data();
+    void textsReadUnderAnyColourScheme();
     void bannerIsDrawnForTheScreensPixels();
     void keyboardAloneWalksTheTypicalRoad();
     void exitEndsTheProgram_data();
@@ -933,6 +1003,78 @@ void WindowTest::everyControlHasItsOwnAccessibleName() {
     QCOMPARE(QAccessible::queryAccessibleInterface(child<Swatch>("txtEnd"))
                  ->text(QAccessible::Description),
              "#123456");
+}
+
+void WindowTest::contrastIsMeasuredAsWcagDoes_data() {
+    QTest::addColumn<QColor>("one");
+    QTest::addColumn<QColor>("other");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QColor>("readable");  // black or white on `one`
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0
+                                    << QColor(Qt::white);
+    QTest::newRow("the same colour") << QColor(0x12, 0x34, 0x56) << QColor(0x12, 0x34, 0x56)
+                                     << 1.0 << QColor(Qt::white);
+    QTest::newRow("#777777 on white, just short of 4.5") << QColor(Qt::white) << QColor::fromRgb(0x777777)
+                                                         << 4.478 << QColor(Qt::black);
+    QTest::newRow("the window's grey on black")
+        << QColor::fromRgb(0xC0C0C0) << QColor(Qt::black) << 11.54 << QColor(Qt::black);
+    QTest::newRow("yellow on navy") << QColor::fromRgb(0x000080) << QColor::fromRgb(0xFFFF00) << 14.91
+                                    << QColor(Qt::white);
+}
+
+void WindowTest::contrastIsMeasuredAsWcagDoes() {
+    QFETCH(QColor, one);
+    QFETCH(QColor, other);
+    QFETCH(double, ratio);
+    QFETCH(QColor, readable);
+    QVERIFY2(std::abs(lumivane::ContrastRatio(one, other) - ratio) < 0.005,
+             qPrintable(QString::number(lumivane::ContrastRatio(one, other))));
+    QCOMPARE(lumivane::ContrastRatio(other, one), lumivane::ContrastRatio(one, other));
+    QCOMPARE(lumivane::ReadableOn(one), readable);
+}
+
+void WindowTest::textsReadUnderAnyColourScheme_data() {
+    QTest::addColumn<QPalette>("scheme");
+    QTest::newRow("dark (Adwaita:dark)")
+        << SchemePalette(0x323232, 0x242424, 0xF0F0F0, 0x323232);
+    QTest::newRow("light (Qt's own)") << SchemePalette(0xEFEFEF, 0xFFFFFF, 0x000000, 0xEFEFEF);
+    QTest::newRow("high contrast, white on black")
+        << SchemePalette(0x000000, 0x000000, 0xFFFFFF, 0x000000);
+    QTest::newRow("high contrast, black on white")
+        << SchemePalette(0xFFFFFF, 0xFFFFFF, 0x000000, 0xFFFFFF);
+}
+
+// The desktop changes its scheme while the window is open, as a user switching to a dark
+// desktop does; every text on the window's own colours must keep WCAG AA's 4.5:1.
+void WindowTest::textsReadUnderAnyColourScheme() {
+    QFETCH(QPalette, scheme);
+    const QPalette before = QApplication::palette();
+    const auto applyScheme = [](const QPalette& palette) {
+        QApplication::setPalette(palette);
+        QApplication::processEvents();  // the widgets learn of it through posted events
+    };
+    applyScheme(scheme);
+    const auto restore = qScopeGuard([&] { applyScheme(before); });
+    selectMethod("New Fade");  // the longest description
+    const QImage shot = window_->grab().toImage();
+    QCOMPARE(shot.devicePixelRatio(), 1.0);
+
+    QMenuBar* menus = window_->menuBar();
+    std::vector<std::pair<QString, QRect>> texts = {
+        {"Choose Method:", TextRect(child<QLabel>("Label1"), window_.get())},
+        {"Description", TitleRect(child<QGroupBox>("frameDes"), window_.get())},
+        {"the method description", TextRect(child<QLabel>("labDesc"), window_.get())},
+        {"Generate!", CaptionRect(child<QPushButton>("cmdGenerate"), window_.get())},
+    };
+    for (QAction* menu : menus->actions()) {
+        texts.emplace_back(menu->text(), menus->actionGeometry(menu).translated(
+                                             menus->mapTo(window_.get(), QPoint(0, 0))));
+    }
+    for (const auto& [text, area] : texts) {
+        QVERIFY2(shot.rect().contains(area) && area.height() > 5, qPrintable(text));
+        const double contrast = TextContrast(shot, area);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(text).arg(contrast)));
+    }
 }
 
 // Also run at scale factor 2, where a picture drawn for one pixel per point would blur.

@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include "engine/fade.h"
+#include "window/contrast.h"
 #include "window/conversions.h"
 #include "window/hover_hints.h"
 #include "window/layout.h"
@@ -57,10 +58,24 @@ QString DescriptionOf(FadeMethod method) {
     return {};
 }
 
-void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, ColorValue color) {
+// Sets the text colours `textRoles` to black or white, whichever reads better on `background`:
+// a desktop's colour scheme picks its text colours for its own backgrounds, not for ours.
+void SetTextReadableOn(QWidget* widget, ColorValue background,
+                       std::initializer_list<QPalette::ColorRole> textRoles) {
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : textRoles) {
+        palette.setColor(role, ReadableOn(ToQColor(background)));
+    }
+    widget->setPalette(palette);
+}
+
+// A background colour of our own, with text that reads on it.
+void SetFixedBackground(QWidget* widget, QPalette::ColorRole role, ColorValue color,
+                        QPalette::ColorRole textRole) {
     QPalette palette = widget->palette();
     palette.setColor(role, ToQColor(color));
     widget->setPalette(palette);
+    SetTextReadableOn(widget, color, {textRole});
 }
 
 QIcon ProgramIcon() {
@@ -87,7 +102,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("fadeForm1"));
     setWindowTitle(QStringLiteral("Lumivane"));
     setWindowIcon(ProgramIcon());
-    SetPaletteColor(this, QPalette::Window, kWindowGrey);
+    SetFixedBackground(this, QPalette::Window, kWindowGrey, QPalette::WindowText);
     // One font for every control; 8 points fits the captions into the controls' fixed boxes.
     QFont font = this->font();
     font.setPointSizeF(8.0);
@@ -151,7 +166,7 @@ void MainWindow::CreateControls() {
     cmdStartCol = button("cmdStartCol");
     cmdEndCol = button("cmdEndCol");
     cmdGenerate = button("cmdGenerate");
-    SetPaletteColor(cmdGenerate, QPalette::Button, kYellow);
+    SetFixedBackground(cmdGenerate, QPalette::Button, kYellow, QPalette::ButtonText);
     cmdSample = button("cmdSample");
     cmdCopy = button("cmdCopy");
     cmdPaste = button("cmdPaste");
@@ -192,6 +207,8 @@ void MainWindow::CreateMenus() {
         action->setObjectName(QString::fromUtf8(name));
         return action;
     };
+    // The menu bar stands on the window's grey; the menus that drop down follow the desktop.
+    SetTextReadableOn(menuBar(), kWindowGrey, {QPalette::ButtonText, QPalette::WindowText});
     QMenu* file = menu("File", tr("&File"));
     connect(item(file, "clear", tr("Clear Text")), &QAction::triggered, this, &MainWindow::Clear);
     QMenu* edit = menu("Edit", tr("E&dit"));
