@@ -161,7 +161,10 @@ private slots:
     void clearCopyPasteByButtonAndMenu();
     void pasteWithoutTextKeepsTheText();
     void exitCaptionFollowsThePointer();
-    void everyControlHasItsOwnAccessibleName();
+    void accessibleNamesAreWhatTheControlsShow_data();
+    void accessibleNamesAreWhatTheControlsShow();
+    void everyControlHasADistinctAccessibleName();
+    void accessibleNamesFollowWhatIsShown();
     void contrastIsMeasuredAsWcagDoes_data();
     void contrastIsMeasuredAsWcagDoes();
     void textsReadUnderAnyColourScheme_data();
@@ -979,30 +982,112 @@ void WindowTest::aboutShowsItsFourLines() {
     }
 }
 
-// A screen reader must be able to tell every control from every other by its name alone.
-void WindowTest::everyControlHasItsOwnAccessibleName() {
+// What a screen reader reads and what speech input matches: a control that shows a caption or a
+// text is named by exactly what it shows, without the access key's ampersand; the others have
+// names of their own. A longer explanation is the description (a hover hint serves as one).
+void WindowTest::accessibleNamesAreWhatTheControlsShow_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    const auto row = [](const char* control, const char* name, const char* description) {
+        QTest::newRow(control) << QString::fromLatin1(control) << QString::fromLatin1(name)
+                               << QString::fromLatin1(description);
+    };
+    row("Picture1", "Lumivane banner", "Lumivane: colour fades for your web pages");
+    row("txtBox", "Text to fade", "");
+    row("txtStart", "Start colour", "#0000FF");
+    row("txtEnd", "End colour", "#FFFF00");
+    for (int k = 1; k <= 8; ++k) {
+        const QByteArray sample = QByteArrayLiteral("sam") + QByteArray::number(k);
+        QTest::newRow(sample.constData()) << QString::fromLatin1(sample)
+                                          << QStringLiteral("Sample colour %1 of 8").arg(k) << "";
+    }
+    row("listMethod", "Fade method", "What do you want to do to your text?");
+    row("cmdStartCol", "Start Color", "Select The Start Color");
+    row("cmdEndCol", "End Color", "Select the End Color");
+    row("cmdGenerate", "Generate!",
+        "Turns the text into markup in which every character has a colour of its own");
+    row("cmdSample", "Sample Fade", "Choose a fading method, then click here to see a sample.");
+    row("cmdCopy", "Copy", "Copys Text to the Clipboard");
+    row("cmdPaste", "Paste", "Pastes Text from the Clipboard to the Text Area");
+    row("cmdClear", "Clear Text", "This Will Clear The Text Area");
+    row("cmdExit", "Exit", "Exits The Program");
+    row("Label1", "Choose Method:", "");
+    row("frameDes", "Description", "");
+    row("labDesc", "Method Description Will Appear Here",
+        "This is the description of the currently selected fade method.");
+    row("lab1", "1", "Step 1: choose a method");
+    row("lab2", "2", "Step 2: choose the start colour");
+    row("lab3", "3", "Step 3: choose the end colour");
+    row("lab4", "4", "Step 4: preview the fade");
+    row("lab5", "5", "Step 5: type your text");
+    row("lab6", "6", "Step 6: generate the markup");
+}
+
+void WindowTest::accessibleNamesAreWhatTheControlsShow() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(child<QWidget>(qPrintable(control)));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+// Every control of the layout is in the table above, and no two share a name.
+void WindowTest::everyControlHasADistinctAccessibleName() {
     QStringList names;
     for (const lumivane::ControlSpec& entry : lumivane::Controls()) {
-        QAccessibleInterface* control =
-            QAccessible::queryAccessibleInterface(child<QWidget>(entry.name));
-        QVERIFY(control != nullptr);
-        const QString name = control->text(QAccessible::Name);
+        const QString name = QAccessible::queryAccessibleInterface(child<QWidget>(entry.name))
+                                 ->text(QAccessible::Name);
         QVERIFY2(!name.isEmpty() && !names.contains(name), entry.name);
         names << name;
     }
     for (auto* line : window_->findChildren<lumivane::LineShape*>()) {
-        QVERIFY(!line->accessibleName().isEmpty());
+        QVERIFY(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name).startsWith(
+            "Guide arrow "));
+    }
+}
+
+// When what a control shows changes, its name changes with it: the method description and the
+// Exit caption play; a swatch's colour is its description. (That assistive technology hears of
+// each change is checked over the real accessibility bus: Qt tells it nothing here, on the
+// offscreen platform.)
+void WindowTest::accessibleNamesFollowWhatIsShown() {
+    const auto nameOf = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+    auto* description = child<QLabel>("labDesc");
+    for (const char* method : {"Random Colors", "New Fade", "Original Fade"}) {
+        selectMethod(method);
+        QCOMPARE(nameOf(description), description->text());
+        QVERIFY(nameOf(description) != "Method Description Will Appear Here");
     }
 
-    // The swatches also tell their colour.
+    auto* exit = child<QPushButton>("cmdExit");
+    const auto moveOver = [](QWidget* control) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &move);
+    };
+    moveOver(exit);
+    QCOMPARE(nameOf(exit), "No, Don't Leave!");
+    moveOver(child<QWidget>("cmdClear"));
+    QCOMPARE(nameOf(exit), "Exit");
+    moveOver(exit);
+    moveOver(child<QWidget>("frameDes"));
+    QCOMPARE(nameOf(exit), "Exit");
+
     answerNextDialog([](QWidget* dialog) {
         qobject_cast<QColorDialog*>(dialog)->setCurrentColor(QColor(0x12, 0x34, 0x56));
         qobject_cast<QDialog*>(dialog)->accept();
     });
     click("cmdEndCol");
-    QCOMPARE(QAccessible::queryAccessibleInterface(child<Swatch>("txtEnd"))
-                 ->text(QAccessible::Description),
-             "#123456");
+    auto* end = child<Swatch>("txtEnd");
+    QCOMPARE(nameOf(end), "End colour");
+    QCOMPARE(QAccessible::queryAccessibleInterface(end)->text(QAccessible::Description), "#123456");
+    QCOMPARE(QAccessible::queryAccessibleInterface(end)->role(), QAccessible::Graphic);
 }
 
 void WindowTest::contrastIsMeasuredAsWcagDoes_data() {

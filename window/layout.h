@@ -17,8 +17,12 @@ struct ControlSpec {
     int width;
     int height;
     int tabIndex;                // place in the tab order; labels and the frame hold no focus
-    const char* hint;            // empty: no hover hint
-    const char* accessibleName;  // what a screen reader calls the control
+    const char* hint;  // empty: no hover hint
+    // What a screen reader calls a control that shows no caption; one that does is named by
+    // exactly what it shows.
+    const char* accessibleName;
+    // A longer explanation for assistive technology; empty: the hint, if any, serves.
+    const char* accessibleDescription;
 };
 
 struct LineSpec {

@@ -128,10 +128,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 template <typename Widget>
 Widget* MainWindow::Place(Widget* control, const ControlSpec& entry) {
     control->setObjectName(QString::fromUtf8(entry.name));
-    control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
+    // A control that shows a caption is named by it: Qt takes the name from what it shows
+    // and tells assistive technology when that changes.
+    if (*entry.accessibleName != '\0') {
+        control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
+    }
     control->setGeometry(TwipsToPixels(entry.left, entry.top, entry.width, entry.height));
     if (*entry.hint != '\0') {
         Tips1->SetHint(control, QString::fromUtf8(entry.hint));
+    }
+    // Set for every control alike: not every kind of control falls back on its hint.
+    const char* description = *entry.accessibleDescription != '\0' ? entry.accessibleDescription
+                                                                    : entry.hint;
+    if (*description != '\0') {
+        control->setAccessibleDescription(QString::fromUtf8(description));
     }
     return control;
 }

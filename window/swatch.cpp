@@ -1,5 +1,6 @@
 #include "window/swatch.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -7,8 +8,20 @@
 #include "window/conversions.h"
 
 namespace lumivane {
+namespace {
+
+// A frame would reach a screen reader as a window's frame; a swatch is a picture of a colour.
+QAccessibleInterface* SwatchAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(Swatch::staticMetaObject.className())) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 Swatch::Swatch(QWidget* parent) : QFrame(parent) {
+    QAccessible::installFactory(SwatchAccessible);  // once; later calls find it installed
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
