@@ -3,29 +3,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "bench/ratio_reporter.h"
-#include "engine/fade.h"
+#include "fade.h"
+#include "ratio_reporter.h"
+#include "sample_text.h"
 
 namespace {
 
 using lumivane::FadeMethod;
 
 constexpr std::size_t kLengths[] = {15, 32'767, 1'000'000};
-
-// Ordinary prose, so that the text looks like what users fade.
-std::u16string SampleText(std::size_t length) {
-    constexpr std::u16string_view kProse = u"The quick brown fox jumps over the lazy dog. ";
-    std::u16string text;
-    text.reserve(length);
-    while (text.size() < length) {
-        text += kProse.substr(0, std::min(kProse.size(), length - text.size()));
-    }
-    return text;
-}
 
 std::string Utf8(std::u16string_view ascii) {
     return {ascii.begin(), ascii.end()};
@@ -54,7 +46,7 @@ void FillBaseline(benchmark::State& state, std::size_t outputSize, std::size_t c
 int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const std::size_t length : kLengths) {
-        const std::u16string text = SampleText(length);
+        const std::u16string text = lumivane::testing::SampleProse(length);
         for (const FadeMethod method : lumivane::kFadeMethods) {
             const std::string suffix =
                 Utf8(lumivane::MethodName(method)) + "/" + std::to_string(length);

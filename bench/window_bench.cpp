@@ -18,20 +18,20 @@
 #include <QTextLayout>
 #include <QtGlobal>
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "bench/ratio_reporter.h"
-#include "engine/fade.h"
-#include "window/main_window.h"
-#include "window/text_area.h"
+#include "fade.h"
+#include "main_window.h"
+#include "ratio_reporter.h"
+#include "sample_text.h"
+#include "text_area.h"
+#include "window_support.h"
 
 namespace {
 
@@ -44,26 +44,8 @@ constexpr lumivane::ColorValue kEnd = 0x0000FFFF;
 // Long enough for the slowest paint seen so far many times over; past it the run is broken.
 constexpr qint64 kPaintTimeoutMs = 60'000;
 
-// Ordinary prose in one paragraph, so that the text looks like what users fade.
 QString SampleText(std::size_t length) {
-    constexpr std::u16string_view kProse = u"The quick brown fox jumps over the lazy dog. ";
-    std::u16string text;
-    text.reserve(length);
-    while (text.size() < length) {
-        text += kProse.substr(0, std::min(kProse.size(), length - text.size()));
-    }
-    return QString::fromStdU16String(text);
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-// The offscreen platform warns for every window that it cannot pass size hints on; the windows
-// here need none, and the warnings would bury the table.
-void DropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context,
-                          const QString& message) {
-    if (!message.contains(u"propagateSizeHints")) {
-        previousHandler(type, context, message);
-    }
+    return QString::fromStdU16String(lumivane::testing::SampleProse(length));
 }
 
 QString OriginalFade(const QString& text) {
@@ -108,13 +90,9 @@ bool WaitForPaint(const PaintCounter& counter) {
 class ShownWindow {
 public:
     ShownWindow() {
-        txtBox_ = window_.findChild<lumivane::TextArea*>(QStringLiteral("txtBox"));
-        cmdGenerate_ = window_.findChild<QPushButton*>(QStringLiteral("cmdGenerate"));
-        auto* listMethod = window_.findChild<QListWidget*>(QStringLiteral("listMethod"));
-        if (txtBox_ == nullptr || cmdGenerate_ == nullptr || listMethod == nullptr) {
-            error_ = "window controls not found";
-            return;
-        }
+        txtBox_ = lumivane::testing::FindControl<lumivane::TextArea>(window_, "txtBox");
+        cmdGenerate_ = lumivane::testing::FindControl<QPushButton>(window_, "cmdGenerate");
+        auto* listMethod = lumivane::testing::FindControl<QListWidget>(window_, "listMethod");
         viewportPaints_ = new PaintCounter(txtBox_->viewport());
         window_.show();
         if (!WaitForPaint(*viewportPaints_)) {
@@ -243,7 +221,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    previousHandler = qInstallMessageHandler(DropSizeHintWarnings);
+    // The windows here need no size hints; the platform's notes would bury the table.
+    const lumivane::testing::QuietOffscreenNotes quiet;
     // The process's first window pays for fonts, style and resources; the benchmark below
     // sees only later windows, so this one is timed on its own.
     const auto appStart = std::chrono::steady_clock::now();

@@ -1,9 +1,9 @@
-#include "engine/color.h"
+#include "color.h"
 
 #include <bit>
 
-#include "engine/hex.h"
-#include "engine/rounding.h"
+#include "hex.h"
+#include "rounding.h"
 
 namespace lumivane {
 namespace {

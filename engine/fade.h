@@ -4,11 +4,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/color.h"
+#include "color.h"
 
 namespace lumivane {
 
@@ -30,6 +31,15 @@ std::optional<FadeMethod> FindMethod(std::u16string_view text);
 std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16string_view method,
                                            ColorValue start, ColorValue end,
                                            RandomSource& random = ProgramRandom());
+
+// Receives markup in pieces, in order, as it is written; a piece lives only during the call.
+using MarkupSink = std::function<void(std::u16string_view piece)>;
+
+// The same markup as GenerateFade's, handed to `sink` as it is written, so that the caller keeps
+// it where it wants it and no copy of the whole is made on the way. Returns false, without
+// calling `sink`, where GenerateFade returns no change.
+bool GenerateFade(std::u16string_view text, std::u16string_view method, ColorValue start,
+                  ColorValue end, const MarkupSink& sink, RandomSource& random = ProgramRandom());
 
 // The eight preview colours, the first for the leftmost sample swatch; nullopt when the method
 // text names no method.

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
-#include "engine/fade.h"
-#include "engine/hex.h"
-#include "engine/methods.h"
+#include "fade.h"
+#include "hex.h"
+#include "methods.h"
 
 namespace lumivane {
 namespace {
@@ -70,13 +72,14 @@ private:
     int minDigits_;
 };
 
-// Builds the markup in a small buffer that stays in the cache and hands it on in large pieces,
-// so that the result's memory is written once, front to back. Each element is written with
-// copies of fixed size, which compile to a few wide stores; the units past its end are
-// overwritten by the next element.
+// Builds the markup in a small buffer that stays in the cache and hands it to `sink` in large
+// pieces, so that the memory the markup ends up in is written once, front to back. Each element
+// is written with copies of fixed size, which compile to a few wide stores; the units past its
+// end are overwritten by the next element.
+template <typename Sink>
 class MarkupWriter {
 public:
-    explicit MarkupWriter(std::size_t reserve) { markup_.reserve(reserve); }
+    explicit MarkupWriter(Sink& sink) : sink_(sink) {}
 
     void Element(const ElementHead& head, std::u16string_view character) {
         if (kChunkSize - used_ < kMostPerElement) {
@@ -92,9 +95,11 @@ public:
         used_ = static_cast<std::size_t>(out - chunk_.data()) + kClose.size();
     }
 
-    std::u16string Finish() {
-        Flush();
-        return std::move(markup_);
+    void Flush() {
+        if (used_ > 0) {
+            sink_.Take(std::u16string_view(chunk_.data(), used_));
+            used_ = 0;
+        }
     }
 
 private:
@@ -103,25 +108,42 @@ private:
                                                             u'N', u'T', u'>', u'\0'};
     static constexpr std::size_t kMostPerElement = ElementHead::kCapacity + 2 + kCloseUnits.size();
 
-    void Flush() {
-        markup_.append(chunk_.data(), used_);
-        used_ = 0;
-    }
-
-    std::u16string markup_;
+    Sink& sink_;
     std::array<char16_t, kChunkSize> chunk_;
     std::size_t used_ = 0;
+};
+
+// Where the markup goes: a string that grows to hold it all, or the caller's sink.
+class StringSink {
+public:
+    void Reserve(std::size_t units) { markup_.reserve(units); }
+    void Take(std::u16string_view piece) { markup_.append(piece); }
+    std::u16string Markup() && { return std::move(markup_); }
+
+private:
+    std::u16string markup_;
+};
+
+class CallerSink {
+public:
+    explicit CallerSink(const MarkupSink& sink) : sink_(sink) {}
+    void Reserve(std::size_t /*units*/) {}
+    void Take(std::u16string_view piece) { sink_(piece); }
+
+private:
+    const MarkupSink& sink_;
 };
 
 // The colour text of each character is the hexadecimal text of one number, at least
 // `minDigits` and at most `maxDigits` long; `nextColour` gives the numbers in text order, one
 // for each of the `count` characters.
-template <typename NextColour>
-std::u16string WriteMarkup(std::u16string_view text, std::size_t count, int minDigits,
-                           int maxDigits, NextColour nextColour) {
+template <typename NextColour, typename Sink>
+void WriteMarkup(std::u16string_view text, std::size_t count, int minDigits, int maxDigits,
+                 NextColour nextColour, Sink& sink) {
     constexpr std::size_t kFixed = kOpen.size() + 1 + kClose.size();
     // Reserving the most it can take touches no memory; what is written is touched once.
-    MarkupWriter writer(text.size() + count * (kFixed + static_cast<std::size_t>(maxDigits)));
+    sink.Reserve(text.size() + count * (kFixed + static_cast<std::size_t>(maxDigits)));
+    MarkupWriter writer(sink);
     ElementHead head(minDigits);
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = CharacterLength(text, at);
@@ -129,60 +151,84 @@ std::u16string WriteMarkup(std::u16string_view text, std::size_t count, int minD
         writer.Element(head, text.substr(at, length));
         at += length;
     }
-    return writer.Finish();
+    writer.Flush();
 }
 
-std::u16string OriginalMarkup(std::u16string_view text, std::size_t count, ColorValue start,
-                              ColorValue end) {
+template <typename Sink>
+void OriginalMarkup(std::u16string_view text, std::size_t count, ColorValue start, ColorValue end,
+                    Sink& sink) {
     const detail::ChannelFade fade(start, end, static_cast<double>(count));
     double k = 0;
-    return WriteMarkup(text, count, 6, 6, [&fade, &k] {
+    const auto nextColour = [&fade, &k] {
         const Channels c = fade.At(k++);
         // The web colour text is MakeColor2(red, green, blue); with every channel in 0 to 255
         // that is the number 0xRRGGBB in six digits.
         return static_cast<std::uint32_t>(c.red) << 16U |
                static_cast<std::uint32_t>(c.green) << 8U | static_cast<std::uint32_t>(c.blue);
-    });
+    };
+    WriteMarkup(text, count, 6, 6, nextColour, sink);
 }
 
-std::u16string NewMarkup(std::u16string_view text, std::size_t count, ColorValue start,
-                         ColorValue end) {
+template <typename Sink>
+void NewMarkup(std::u16string_view text, std::size_t count, ColorValue start, ColorValue end,
+               Sink& sink) {
     const detail::PackedFade fade(start, end, static_cast<std::int64_t>(count));
     // Every value lies between start and end, so neither end takes fewer digits than it.
     const int maxDigits = std::max(detail::HexDigitCount(static_cast<std::uint32_t>(start)),
                                    detail::HexDigitCount(static_cast<std::uint32_t>(end)));
     std::int64_t k = 0;
-    return WriteMarkup(text, count, 1, maxDigits,
-                       [&fade, &k] { return static_cast<std::uint32_t>(fade.At(k++)); });
+    const auto nextColour = [&fade, &k] { return static_cast<std::uint32_t>(fade.At(k++)); };
+    WriteMarkup(text, count, 1, maxDigits, nextColour, sink);
 }
 
-std::u16string RandomMarkup(std::u16string_view text, std::size_t count, RandomSource& random) {
-    return WriteMarkup(text, count, 1, 8,
-                       [&random] { return static_cast<std::uint32_t>(RandomColor(random)); });
+template <typename Sink>
+void RandomMarkup(std::u16string_view text, std::size_t count, RandomSource& random, Sink& sink) {
+    const auto nextColour = [&random] { return static_cast<std::uint32_t>(RandomColor(random)); };
+    WriteMarkup(text, count, 1, 8, nextColour, sink);
+}
+
+// The markup of `text` into `sink`; false, with nothing written, for no change.
+template <typename Sink>
+bool Fade(std::u16string_view text, std::u16string_view method, ColorValue start, ColorValue end,
+          RandomSource& random, Sink& sink) {
+    if (text.empty()) {
+        return false;
+    }
+    const std::optional<FadeMethod> found = FindMethod(method);
+    if (!found) {
+        return false;
+    }
+    // Counted once: a surrogate pair is one character.
+    const std::size_t count = CharacterCount(text);
+    switch (*found) {
+        case FadeMethod::Original:
+            OriginalMarkup(text, count, start, end, sink);
+            return true;
+        case FadeMethod::New:
+            NewMarkup(text, count, start, end, sink);
+            return true;
+        case FadeMethod::Random:
+            RandomMarkup(text, count, random, sink);
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16string_view method,
                                            ColorValue start, ColorValue end, RandomSource& random) {
-    if (text.empty()) {
+    StringSink markup;
+    if (!Fade(text, method, start, end, random, markup)) {
         return std::nullopt;
     }
-    const std::optional<FadeMethod> found = FindMethod(method);
-    if (!found) {
-        return std::nullopt;
-    }
-    // Counted once: a surrogate pair is one character.
-    const std::size_t count = CharacterCount(text);
-    switch (*found) {
-        case FadeMethod::Original:
-            return OriginalMarkup(text, count, start, end);
-        case FadeMethod::New:
-            return NewMarkup(text, count, start, end);
-        case FadeMethod::Random:
-            return RandomMarkup(text, count, random);
-    }
-    return std::nullopt;
+    return std::move(markup).Markup();
+}
+
+bool GenerateFade(std::u16string_view text, std::u16string_view method, ColorValue start,
+                  ColorValue end, const MarkupSink& sink, RandomSource& random) {
+    CallerSink caller(sink);
+    return Fade(text, method, start, end, random, caller);
 }
 
 }  // namespace lumivane

@@ -1,8 +1,8 @@
-#include "engine/methods.h"
+#include "methods.h"
 
 #include <string_view>
 
-#include "engine/fade.h"
+#include "fade.h"
 
 namespace lumivane {
 namespace detail {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/color.h"
-#include "engine/rounding.h"
+#include "color.h"
+#include "rounding.h"
 
 namespace lumivane::detail {
 

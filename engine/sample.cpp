@@ -1,7 +1,7 @@
 #include <cstddef>
 
-#include "engine/fade.h"
-#include "engine/methods.h"
+#include "fade.h"
+#include "methods.h"
 
 namespace lumivane {
 namespace {

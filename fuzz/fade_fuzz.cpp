@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/color.h"
-#include "engine/fade.h"
-#include "tests/markup_reader.h"
+#include "color.h"
+#include "fade.h"
+#include "markup_reader.h"
 
 namespace lumivane {
 namespace {

@@ -91,4 +91,4 @@ icon() {
 
 banner 1 banner.png
 banner 2 banner@2x.png
-for s in 16 24 32 48 64 128 256; do icon "$s"; done
+for s in $(cat icon-sizes); do icon "$s"; done

@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the engine's fuzz target with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and fuzzes GenerateFade and SampleFade for a while: 60 seconds, or
-# as many as the first argument or LUMIVANE_FUZZ_SECONDS says. It starts from a fresh copy of
-# fuzz/corpus in build/fuzz, so new inputs never land in the committed seeds. A crash, leak or
+# Installs what is missing, builds the fuzz targets with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and fuzzes each for a while: fade_fuzz (GenerateFade and
+# SampleFade) and display_fuzz (how the text area cuts a text for its display), 30 seconds each,
+# or as many as the first argument or LUMIVANE_FUZZ_SECONDS says. Each starts from a fresh copy
+# of its seeds in fuzz/corpus, so new inputs never land in the committed seeds. A crash, leak or
 # timeout fails the script and names the input that shows it.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
 
-ensure_packages cmake ninja-build clang-14 libclang-rt-14-dev
-seconds=${1:-${LUMIVANE_FUZZ_SECONDS:-60}}
+ensure_packages "${BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev
+seconds=${1:-${LUMIVANE_FUZZ_SECONDS:-30}}
 
+# The window is configured for its display library, which display_fuzz links; only the fuzz
+# targets are built.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DLUMIVANE_BUILD_WINDOW=OFF -DLUMIVANE_BUILD_TESTS=OFF \
-    -DLUMIVANE_BUILD_BENCH=OFF -DLUMIVANE_BUILD_FUZZ=ON -DLUMIVANE_SANITIZE=ON \
-    -DLUMIVANE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build/fuzz --target fade_fuzz
+    -DCMAKE_CXX_COMPILER=clang++-14 -DLUMIVANE_BUILD_WINDOW=ON -DLUMIVANE_BUILD_TESTS=OFF \
+    -DLUMIVANE_BUILD_BENCH=OFF \
+    -DLUMIVANE_BUILD_FUZZ=ON -DLUMIVANE_SANITIZE=ON -DLUMIVANE_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build build/fuzz --target fade_fuzz display_fuzz
 
-rm -rf build/fuzz/corpus build/fuzz/artifacts
-cp -r fuzz/corpus build/fuzz/corpus
-mkdir build/fuzz/artifacts
-if ! build/fuzz/fuzz/fade_fuzz -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus; then
-    echo "The fuzzer found a fault; reproduce it with:" >&2
-    ls -1 build/fuzz/artifacts | sed 's|^|    build/fuzz/fuzz/fade_fuzz build/fuzz/artifacts/|' >&2
-    exit 1
-fi
+for target in fade display; do
+    corpus=build/fuzz/corpus/$target
+    artifacts=build/fuzz/artifacts/$target/
+    rm -rf "$corpus" "$artifacts"
+    mkdir -p build/fuzz/corpus "$artifacts"
+    cp -r "fuzz/corpus/$target" "$corpus"
+    if ! "build/fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus"; then
+        echo "The fuzzer found a fault; reproduce it with:" >&2
+        ls -1 "$artifacts" | sed "s|^|    build/fuzz/fuzz/${target}_fuzz $artifacts|" >&2
+        exit 1
+    fi
+done

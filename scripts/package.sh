@@ -19,7 +19,7 @@ cmake --install $build --prefix "$PWD/$stage/usr"
 id=org.lumivane.lumivane
 expected=(usr/bin/lumivane "usr/share/applications/$id.desktop"
     "usr/share/metainfo/$id.metainfo.xml")
-for size in 16 24 32 48 64 128 256; do
+for size in $(cat resources/icon-sizes); do
     icon=usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     expected+=("$icon")
     # The PNG header holds the width and height; each folder must get the drawing of its size.

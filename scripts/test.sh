@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an optimised build with
 # warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer. Then fuzzes the
-# engine for a minute (LUMIVANE_FUZZ_SECONDS) and checks the installation and the Debian package.
+# engine and the text display, half a minute each (LUMIVANE_FUZZ_SECONDS), and checks the
+# installation and the Debian package.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh

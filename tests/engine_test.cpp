@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/fade.h"
-#include "tests/markup_reader.h"
+#include "fade.h"
+#include "markup_reader.h"
 
 namespace lumivane {
 namespace {
@@ -371,6 +371,49 @@ TEST(GenerateFade, NeverOverflowsOnExtremeColourValues) {
             ASSERT_TRUE(markup.has_value());
             EXPECT_TRUE(ReadElements(*markup).has_value());
         }
+    }
+}
+
+// Draws that step evenly through [0, 1), the same in every copy.
+class SteppingRandom final : public RandomSource {
+public:
+    float Draw() override {
+        step_ = (step_ + 7919) % 10'000;
+        return static_cast<float>(step_) / 10'000.0F;
+    }
+
+private:
+    int step_ = 0;
+};
+
+TEST(GenerateFade, HandsTheSameMarkupToASinkInPieces) {
+    std::u16string text;
+    for (int i = 0; i < 5'000; ++i) {
+        text += u"ab\r\n\U0001F600<&";
+    }
+    for (const FadeMethod method : kFadeMethods) {
+        SteppingRandom forString;
+        SteppingRandom forSink;
+        const auto whole = GenerateFade(text, MethodName(method), kBlue, kYellow, forString);
+        std::u16string pieces;
+        int calls = 0;
+        const bool made = GenerateFade(
+            text, MethodName(method), kBlue, kYellow,
+            [&](std::u16string_view piece) {
+                EXPECT_FALSE(piece.empty());
+                pieces += piece;
+                ++calls;
+            },
+            forSink);
+        ASSERT_TRUE(made && whole.has_value()) << Ascii(MethodName(method));
+        EXPECT_EQ(pieces, *whole) << Ascii(MethodName(method));
+        EXPECT_GT(calls, 1);  // handed over as it is written, not as one whole
+    }
+    for (const std::u16string_view method : {u"Original Fade", u"", u"New fade"}) {
+        const std::u16string_view text = method.empty() || method == u"New fade" ? u"ab" : u"";
+        EXPECT_FALSE(GenerateFade(text, method, kBlue, kYellow, [](std::u16string_view) {
+            ADD_FAILURE() << "a piece for no change";
+        }));
     }
 }
 

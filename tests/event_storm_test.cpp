@@ -23,26 +23,27 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
-#include <span>
 #include <vector>
 
-#include "engine/fade.h"
-#include "tests/find_control.h"
-#include "window/conversions.h"
-#include "window/layout.h"
-#include "window/main_window.h"
-#include "window/swatch.h"
-#include "window/text_area.h"
+#include "conversions.h"
+#include "fade.h"
+#include "layout.h"
+#include "main_window.h"
+#include "swatch.h"
+#include "text_area.h"
+#include "window_support.h"
 
 using lumivane::ColorValue;
 using lumivane::MainWindow;
 using lumivane::Swatch;
 using lumivane::TextArea;
+using lumivane::testing::DescribeUnits;
 
 namespace {
 
@@ -98,25 +99,6 @@ constexpr std::array<char16_t, 24> kOddUnits = {
     0x0000, 0x0001, 0x0009, 0x000A, 0x000D, 0x001B, 0x001F, 0x007F, u'<',   u'>',   u'&',   u'#',
     0x00A0, 0x00E9, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0x2028, 0x2029, 0xFDD0, 0xFDD1, 0xFEFF, 0xFFFF};
 
-QString Units(const QString& text) {
-    QStringList hex;
-    for (const QChar unit : text.left(40)) {
-        hex << QStringLiteral("%1").arg(unit.unicode(), 4, 16, QLatin1Char('0'));
-    }
-    return QStringLiteral("%1 units [%2%3]")
-        .arg(text.size())
-        .arg(hex.join(' '), text.size() > 40 ? QStringLiteral(" …") : QString());
-}
-
-// The offscreen platform notes each window feature it lacks whenever a dialog or menu shows; a
-// storm shows hundreds.
-QtMessageHandler previousHandler = nullptr;
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.startsWith(QLatin1String("This plugin does not support"))) {
-        previousHandler(type, context, message);
-    }
-}
-
 }  // namespace
 
 class EventStormTest : public QObject {
@@ -146,7 +128,7 @@ private:
     void pasteRandomContent();
 
     // The dialogs.
-    void answerDialogs();
+    void answerDialog(QDialog& dialog);
     void closeStuckMenu();
     void claimColourAnswer(Swatch* swatch);
 
@@ -186,8 +168,11 @@ private:
     QMimeData* randomClipboardContent();
 
     std::mt19937 rng_{kSeed};
+    // A storm shows hundreds of dialogs and menus.
+    std::optional<lumivane::testing::QuietOffscreenNotes> quiet_;
     std::unique_ptr<MainWindow> window_;
-    QTimer dialogWatch_;
+    std::optional<lumivane::testing::DialogWatcher> dialogWatch_;
+    QTimer menuWatch_;
     std::vector<QWidget*> arrows_;
     std::vector<QAbstractButton*> buttons_;
     std::map<const Swatch*, ColorValue> expected_;
@@ -215,7 +200,7 @@ const std::array<EventStormTest::EventKind, 7> EventStormTest::kEventKinds = {{
 }};
 
 void EventStormTest::initTestCase() {
-    previousHandler = qInstallMessageHandler(QuietHandler);
+    quiet_.emplace();
     window_ = std::make_unique<MainWindow>();
     for (int i = 1; i <= 18; ++i) {
         arrows_.push_back(child<QWidget>(qPrintable(QStringLiteral("Line%1").arg(i))));
@@ -235,16 +220,19 @@ void EventStormTest::initTestCase() {
     connect(child<QPushButton>("cmdEndCol"), &QPushButton::clicked, this,
             [this, end] { claimColourAnswer(end); });
 
-    connect(&dialogWatch_, &QTimer::timeout, this, &EventStormTest::answerDialogs);
-    dialogWatch_.start(2);
+    constexpr std::chrono::milliseconds kWatchInterval(2);
+    dialogWatch_.emplace([this](QDialog& dialog) { answerDialog(dialog); }, kWatchInterval);
+    connect(&menuWatch_, &QTimer::timeout, this, &EventStormTest::closeStuckMenu);
+    menuWatch_.start(kWatchInterval);
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 void EventStormTest::cleanupTestCase() {
+    dialogWatch_.reset();
     window_.reset();
-    qInstallMessageHandler(previousHandler);
+    quiet_.reset();
 }
 
 void EventStormTest::stormLeavesTheWindowConsistent() {
@@ -331,12 +319,13 @@ void EventStormTest::runMenuCommand() {
     }
     child<QAction>(qPrintable(name))->trigger();
     if (name == QLatin1String("clear") && !textArea()->Text().isEmpty()) {
-        fault(QStringLiteral("Clear left %1").arg(Units(textArea()->Text())));
+        fault(QStringLiteral("Clear left %1").arg(DescribeUnits(textArea()->Text())));
     }
     if (name == QLatin1String("copy") &&
         QGuiApplication::clipboard()->text() != textArea()->Text()) {
         fault(QStringLiteral("Copy put %1 on the clipboard for a text of %2")
-                  .arg(Units(QGuiApplication::clipboard()->text()), Units(textArea()->Text())));
+                  .arg(DescribeUnits(QGuiApplication::clipboard()->text()),
+                       DescribeUnits(textArea()->Text())));
     }
 }
 
@@ -348,19 +337,15 @@ void EventStormTest::pasteRandomContent() {
     QGuiApplication::clipboard()->setMimeData(content);
     child<QAction>("paste")->trigger();
     if (const QString text = textArea()->Text(); text != expected) {
-        fault(QStringLiteral("pasting %1 read back as %2").arg(Units(expected), Units(text)));
+        fault(QStringLiteral("pasting %1 read back as %2")
+                  .arg(DescribeUnits(expected), DescribeUnits(text)));
     }
 }
 
 // The watcher: a colour dialog is answered at random, OK with a random colour or Cancel; a
 // message box is confirmed.
-void EventStormTest::answerDialogs() {
-    closeStuckMenu();
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) {
-        return;
-    }
-    if (auto* colours = qobject_cast<QColorDialog*>(dialog)) {
+void EventStormTest::answerDialog(QDialog& dialog) {
+    if (auto* colours = qobject_cast<QColorDialog*>(&dialog)) {
         ++colourDialogs_;
         std::optional<ColorValue> given;
         if (chance(0.6)) {
@@ -374,11 +359,11 @@ void EventStormTest::answerDialogs() {
         return;
     }
     ++boxes_;
-    boxesSeen_ << dialog->windowTitle();
-    if (dialog->windowTitle() == kArrowsBox && shownArrows() != kArrowParts) {
+    boxesSeen_ << dialog.windowTitle();
+    if (dialog.windowTitle() == kArrowsBox && shownArrows() != kArrowParts) {
         fault(QStringLiteral("the arrows box opened over %1 arrow parts").arg(shownArrows()));
     }
-    dialog->accept();
+    dialog.accept();
 }
 
 // A menu opened with exec(), such as a scroll bar's own, holds the storm inside the event that
@@ -494,7 +479,7 @@ QPoint EventStormTest::randomPointIn(const QWidget* widget) {
 
 // A point on one of the layout's controls or on the menu bar.
 QPoint EventStormTest::randomControlPoint() {
-    const std::span<const lumivane::ControlSpec> controls = lumivane::Controls();
+    const auto controls = lumivane::Layout();
     const int at = pick(0, static_cast<int>(controls.size()));
     if (at == static_cast<int>(controls.size())) {
         return randomPointIn(window_->menuBar());

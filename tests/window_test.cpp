@@ -22,23 +22,24 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolTip>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
 
-#include "engine/fade.h"
-#include "tests/find_control.h"
-#include "window/contrast.h"
-#include "window/conversions.h"
-#include "window/layout.h"
-#include "window/line_shape.h"
-#include "window/main_window.h"
-#include "window/swatch.h"
-#include "window/text_area.h"
+#include "contrast.h"
+#include "conversions.h"
+#include "fade.h"
+#include "layout.h"
+#include "line_shape.h"
+#include "main_window.h"
+#include "swatch.h"
+#include "text_area.h"
+#include "text_display.h"
+#include "window_support.h"
 
 using lumivane::ColorValue;
 using lumivane::MainWindow;
@@ -52,7 +53,7 @@ QString Repeated(std::u16string_view piece, int times) {
 }
 
 // Where the text area breaks a long line for its display, and the most it lets stand unbroken.
-constexpr int kLongestParagraph = 2 * 16'384 + 2;
+constexpr qsizetype kLongestParagraph = 2 * lumivane::kLongLine + 2;
 
 // A desktop's colour scheme as a platform theme hands it to Qt. The dark one is what Debian's
 // GTK 3 platform theme gives under Adwaita:dark; the light one Qt's own default.
@@ -88,7 +89,8 @@ double TextContrast(const QImage& shot, const QRect& area) {
 QRect TextRect(const QLabel* label, const QWidget* window) {
     const int flags = static_cast<int>(label->alignment()) | Qt::TextShowMnemonic |
                       (label->wordWrap() ? Qt::TextWordWrap : 0);
-    const QRect text = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+    const QRect text =
+        label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
     return text.translated(label->mapTo(window, QPoint(0, 0)));
 }
 
@@ -180,7 +182,7 @@ private:
     // Answers the next modal dialog that opens with `answer`; any other is cancelled, so no
     // test waits for a person.
     void answerNextDialog(std::function<void(QWidget*)> answer) { answer_ = std::move(answer); }
-    void answerDialogs();
+    void answerDialog(QDialog& dialog);
     QStringList arrowVisibility() const;
     template <typename Widget>
     Widget* child(const char* name) const {
@@ -198,30 +200,24 @@ private:
     }
 
     std::unique_ptr<MainWindow> window_;
-    QTimer dialogWatch_;
+    lumivane::testing::DialogWatcher dialogWatch_{[this](QDialog& dialog) { answerDialog(dialog); },
+                                                  std::chrono::milliseconds(20)};
     std::function<void(QWidget*)> answer_;
     QStringList dialogsSeen_;
 };
 
-void WindowTest::answerDialogs() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) {
-        return;
-    }
-    dialogsSeen_ << dialog->windowTitle();
+void WindowTest::answerDialog(QDialog& dialog) {
+    dialogsSeen_ << dialog.windowTitle();
     if (answer_) {
-        std::exchange(answer_, nullptr)(dialog);
+        std::exchange(answer_, nullptr)(&dialog);
     } else {
-        dialog->reject();
+        dialog.reject();
     }
 }
 
 void WindowTest::init() {
     dialogsSeen_.clear();
     answer_ = nullptr;
-    dialogWatch_.disconnect();
-    connect(&dialogWatch_, &QTimer::timeout, this, &WindowTest::answerDialogs);
-    dialogWatch_.start(20);
     window_ = std::make_unique<MainWindow>();
     window_->show();
     window_->activateWindow();
@@ -999,8 +995,8 @@ void WindowTest::accessibleNamesAreWhatTheControlsShow_data() {
     row("txtEnd", "End colour", "#FFFF00");
     for (int k = 1; k <= 8; ++k) {
         const QByteArray sample = QByteArrayLiteral("sam") + QByteArray::number(k);
-        QTest::newRow(sample.constData()) << QString::fromLatin1(sample)
-                                          << QStringLiteral("Sample colour %1 of 8").arg(k) << "";
+        QTest::newRow(sample.constData())
+            << QString::fromLatin1(sample) << QStringLiteral("Sample colour %1 of 8").arg(k) << "";
     }
     row("listMethod", "Fade method", "What do you want to do to your text?");
     row("cmdStartCol", "Start Color", "Select The Start Color");
@@ -1038,15 +1034,16 @@ void WindowTest::accessibleNamesAreWhatTheControlsShow() {
 // Every control of the layout is in the table above, and no two share a name.
 void WindowTest::everyControlHasADistinctAccessibleName() {
     QStringList names;
-    for (const lumivane::ControlSpec& entry : lumivane::Controls()) {
+    for (const lumivane::LayoutEntry& entry : lumivane::Layout()) {
         const QString name = QAccessible::queryAccessibleInterface(child<QWidget>(entry.name))
                                  ->text(QAccessible::Name);
         QVERIFY2(!name.isEmpty() && !names.contains(name), entry.name);
         names << name;
     }
     for (auto* line : window_->findChildren<lumivane::LineShape*>()) {
-        QVERIFY(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name).startsWith(
-            "Guide arrow "));
+        QVERIFY(QAccessible::queryAccessibleInterface(line)
+                    ->text(QAccessible::Name)
+                    .startsWith("Guide arrow "));
     }
 }
 
@@ -1095,16 +1092,16 @@ void WindowTest::contrastIsMeasuredAsWcagDoes_data() {
     QTest::addColumn<QColor>("other");
     QTest::addColumn<double>("ratio");
     QTest::addColumn<QColor>("readable");  // black or white on `one`
-    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0
-                                    << QColor(Qt::white);
-    QTest::newRow("the same colour") << QColor(0x12, 0x34, 0x56) << QColor(0x12, 0x34, 0x56)
-                                     << 1.0 << QColor(Qt::white);
-    QTest::newRow("#777777 on white, just short of 4.5") << QColor(Qt::white) << QColor::fromRgb(0x777777)
-                                                         << 4.478 << QColor(Qt::black);
+    QTest::newRow("black on white")
+        << QColor(Qt::black) << QColor(Qt::white) << 21.0 << QColor(Qt::white);
+    QTest::newRow("the same colour")
+        << QColor(0x12, 0x34, 0x56) << QColor(0x12, 0x34, 0x56) << 1.0 << QColor(Qt::white);
+    QTest::newRow("#777777 on white, just short of 4.5")
+        << QColor(Qt::white) << QColor::fromRgb(0x777777) << 4.478 << QColor(Qt::black);
     QTest::newRow("the window's grey on black")
         << QColor::fromRgb(0xC0C0C0) << QColor(Qt::black) << 11.54 << QColor(Qt::black);
-    QTest::newRow("yellow on navy") << QColor::fromRgb(0x000080) << QColor::fromRgb(0xFFFF00) << 14.91
-                                    << QColor(Qt::white);
+    QTest::newRow("yellow on navy")
+        << QColor::fromRgb(0x000080) << QColor::fromRgb(0xFFFF00) << 14.91 << QColor(Qt::white);
 }
 
 void WindowTest::contrastIsMeasuredAsWcagDoes() {
@@ -1120,8 +1117,7 @@ void WindowTest::contrastIsMeasuredAsWcagDoes() {
 
 void WindowTest::textsReadUnderAnyColourScheme_data() {
     QTest::addColumn<QPalette>("scheme");
-    QTest::newRow("dark (Adwaita:dark)")
-        << SchemePalette(0x323232, 0x242424, 0xF0F0F0, 0x323232);
+    QTest::newRow("dark (Adwaita:dark)") << SchemePalette(0x323232, 0x242424, 0xF0F0F0, 0x323232);
     QTest::newRow("light (Qt's own)") << SchemePalette(0xEFEFEF, 0xFFFFFF, 0x000000, 0xEFEFEF);
     QTest::newRow("high contrast, white on black")
         << SchemePalette(0x000000, 0x000000, 0xFFFFFF, 0x000000);

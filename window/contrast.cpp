@@ -1,4 +1,4 @@
-#include "window/contrast.h"
+#include "contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,11 +6,12 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringView>
 
 #include <string>
 #include <string_view>
 
-#include "engine/color.h"
+#include "color.h"
 
 namespace lumivane {
 
@@ -45,9 +46,12 @@ inline std::u16string_view ToEngineText(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+inline QStringView ToQStringView(std::u16string_view text) {
+    return {text.data(), static_cast<qsizetype>(text.size())};
+}
+
 inline QString ToQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
+    return ToQStringView(text).toString();
 }
 
 }  // namespace lumivane

@@ -1,4 +1,4 @@
-#include "window/hover_hints.h"
+#include "hover_hints.h"
 
 #include <QFont>
 #include <QToolTip>

@@ -1,22 +1,65 @@
-// Where every control stands, what it says at start and its hint: the one table the window is
+// Where every control stands, what it shows at start and its hint: the one table the window is
 // built from. Places and sizes are in twips.
 #pragma once
 
 #include <QPoint>
-#include <QString>
 
+#include <cstddef>
 #include <span>
 
 namespace lumivane {
 
-struct ControlSpec {
+// The window's controls, numbered by their place in the tab order.
+enum class ControlId : std::size_t {
+    Picture1,
+    txtBox,
+    txtStart,
+    txtEnd,
+    cmdStartCol,
+    cmdEndCol,
+    cmdGenerate,
+    Label1,
+    listMethod,
+    cmdExit,
+    sam1,
+    sam2,
+    sam3,
+    sam4,
+    sam5,
+    sam6,
+    sam7,
+    sam8,
+    cmdSample,
+    cmdClear,
+    frameDes,
+    labDesc,
+    cmdCopy,
+    cmdPaste,
+    lab1,
+    lab2,
+    lab3,
+    lab4,
+    lab5,
+    lab6,
+};
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::lab6) + 1;
+
+// sam1 to sam8 and lab1 to lab6 by their number from 1.
+constexpr ControlId SampleSwatch(std::size_t number) {
+    return static_cast<ControlId>(static_cast<std::size_t>(ControlId::sam1) + number - 1);
+}
+constexpr ControlId ArrowNumber(std::size_t number) {
+    return static_cast<ControlId>(static_cast<std::size_t>(ControlId::lab1) + number - 1);
+}
+
+struct LayoutEntry {
+    ControlId id;
     const char* name;
     const char* caption;  // caption or start text; an ampersand marks the access key
     int left;
     int top;
     int width;
     int height;
-    int tabIndex;                // place in the tab order; labels and the frame hold no focus
     const char* hint;  // empty: no hover hint
     // What a screen reader calls a control that shows no caption; one that does is named by
     // exactly what it shows.
@@ -25,17 +68,18 @@ struct ControlSpec {
     const char* accessibleDescription;
 };
 
-struct LineSpec {
+struct ArrowLine {
     const char* name;
     QPoint from;
     QPoint to;
 };
 
-// Every control of the window; a control inside the description frame is placed relative to it.
-std::span<const ControlSpec> Controls();
-const ControlSpec& Control(const char* name);
+// Every control in tab order, so that entry k is the control whose ControlId is k. A control
+// inside the description frame is placed relative to it.
+std::span<const LayoutEntry, kControlCount> Layout();
+const LayoutEntry& Layout(ControlId id);
 
 // The 18 lines of the six guide arrows, Line1 to Line18.
-std::span<const LineSpec> ArrowLines();
+std::span<const ArrowLine> ArrowLines();
 
 }  // namespace lumivane

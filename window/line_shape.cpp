@@ -1,4 +1,4 @@
-#include "window/line_shape.h"
+#include "line_shape.h"
 
 #include <QPainter>
 #include <QRect>

@@ -1,28 +1,40 @@
-#include "window/main_window.h"
+#include "main_window.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDir>
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSize>
+#include <QStringList>
 
-#include "engine/fade.h"
-#include "window/contrast.h"
-#include "window/conversions.h"
-#include "window/hover_hints.h"
-#include "window/layout.h"
-#include "window/line_shape.h"
-#include "window/swatch.h"
-#include "window/text_area.h"
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+
+#include "contrast.h"
+#include "conversions.h"
+#include "event_hook.h"
+#include "fade.h"
+#include "hover_hints.h"
+#include "line_shape.h"
+#include "swatch.h"
+#include "text_area.h"
 
 namespace lumivane {
 namespace {
@@ -78,10 +90,12 @@ void SetFixedBackground(QWidget* widget, QPalette::ColorRole role, ColorValue co
     SetTextReadableOn(widget, color, {textRole});
 }
 
+// Every size the icon is drawn in; each file says its own size.
 QIcon ProgramIcon() {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
+    const QDir art(QStringLiteral(":/"));
+    for (const QString& file : art.entryList({QStringLiteral("icon-*.png")})) {
+        icon.addFile(art.filePath(file));
     }
     return icon;
 }
@@ -92,8 +106,8 @@ QPixmap BannerPicture(qreal pixelRatio) {
     return QIcon(QStringLiteral(":/banner.png")).pixmap(kBannerSize, pixelRatio);
 }
 
-QString Caption(const ControlSpec& entry) {
-    return QString::fromUtf8(entry.caption);
+QString Caption(ControlId id) {
+    return QString::fromUtf8(Layout(id).caption);
 }
 
 }  // namespace
@@ -126,84 +140,81 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 template <typename Widget>
-Widget* MainWindow::Place(Widget* control, const ControlSpec& entry) {
+Widget* MainWindow::Make(QWidget* parent, ControlId id) {
+    const LayoutEntry& entry = Layout(id);
+    auto* control = new Widget(parent);
     control->setObjectName(QString::fromUtf8(entry.name));
-    // A control that shows a caption is named by it: Qt takes the name from what it shows
-    // and tells assistive technology when that changes.
-    if (*entry.accessibleName != '\0') {
-        control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
-    }
     control->setGeometry(TwipsToPixels(entry.left, entry.top, entry.width, entry.height));
     if (*entry.hint != '\0') {
         Tips1->SetHint(control, QString::fromUtf8(entry.hint));
     }
+    // A control that shows a caption is named by it: Qt takes the name from what it shows and
+    // tells assistive technology when that changes.
+    if (*entry.accessibleName != '\0') {
+        control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
+    }
     // Set for every control alike: not every kind of control falls back on its hint.
-    const char* description = *entry.accessibleDescription != '\0' ? entry.accessibleDescription
-                                                                    : entry.hint;
+    const char* description =
+        *entry.accessibleDescription != '\0' ? entry.accessibleDescription : entry.hint;
     if (*description != '\0') {
         control->setAccessibleDescription(QString::fromUtf8(description));
     }
+    controls_[static_cast<std::size_t>(id)] = control;
     return control;
 }
 
-template <typename Widget>
-Widget* MainWindow::Make(QWidget* parent, const char* name) {
-    return Place(new Widget(parent), Control(name));
-}
-
 void MainWindow::CreateControls() {
-    Picture1 = Make<QLabel>(client_, "Picture1");
+    Picture1 = Make<QLabel>(client_, ControlId::Picture1);
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(2);
     Picture1->setPixmap(BannerPicture(devicePixelRatioF()));
     Picture1->setFocusPolicy(Qt::StrongFocus);
 
-    txtBox = Make<TextArea>(client_, "txtBox");
-    txtBox->SetText(Caption(Control("txtBox")));
+    txtBox = Make<TextArea>(client_, ControlId::txtBox);
+    txtBox->SetText(Caption(ControlId::txtBox));
 
-    txtStart = Make<Swatch>(client_, "txtStart");
+    txtStart = Make<Swatch>(client_, ControlId::txtStart);
     txtStart->SetColor(kBlue);
-    txtEnd = Make<Swatch>(client_, "txtEnd");
+    txtEnd = Make<Swatch>(client_, ControlId::txtEnd);
     txtEnd->SetColor(kYellow);
     for (std::size_t i = 0; i < sam.size(); ++i) {
-        sam[i] = Make<Swatch>(client_, QStringLiteral("sam%1").arg(i + 1).toUtf8().constData());
+        sam[i] = Make<Swatch>(client_, SampleSwatch(i + 1));
     }
 
-    const auto button = [this](const char* name) {
-        const ControlSpec& entry = Control(name);
-        return Place(new QPushButton(Caption(entry), client_), entry);
+    const auto button = [this](ControlId id) {
+        auto* created = Make<QPushButton>(client_, id);
+        created->setText(Caption(id));
+        return created;
     };
-    cmdStartCol = button("cmdStartCol");
-    cmdEndCol = button("cmdEndCol");
-    cmdGenerate = button("cmdGenerate");
+    cmdStartCol = button(ControlId::cmdStartCol);
+    cmdEndCol = button(ControlId::cmdEndCol);
+    cmdGenerate = button(ControlId::cmdGenerate);
     SetFixedBackground(cmdGenerate, QPalette::Button, kYellow, QPalette::ButtonText);
-    cmdSample = button("cmdSample");
-    cmdCopy = button("cmdCopy");
-    cmdPaste = button("cmdPaste");
-    cmdClear = button("cmdClear");
-    cmdExit = button("cmdExit");
+    cmdSample = button(ControlId::cmdSample);
+    cmdCopy = button(ControlId::cmdCopy);
+    cmdPaste = button(ControlId::cmdPaste);
+    cmdClear = button(ControlId::cmdClear);
+    cmdExit = button(ControlId::cmdExit);
 
-    listMethod = Make<QListWidget>(client_, "listMethod");
+    listMethod = Make<QListWidget>(client_, ControlId::listMethod);
     listMethod->setSelectionMode(QAbstractItemView::SingleSelection);
     listMethod->setSortingEnabled(false);
-    int itemData = 1;
+    int itemData = 1;  // nothing reads it
     for (const FadeMethod method : kFadeMethods) {
         auto* item = new QListWidgetItem(ToQString(MethodName(method)), listMethod);
         item->setData(Qt::UserRole, itemData++);
     }
 
-    Label1 = Make<QLabel>(client_, "Label1");
-    Label1->setText(Caption(Control("Label1")));
+    Label1 = Make<QLabel>(client_, ControlId::Label1);
+    Label1->setText(Caption(ControlId::Label1));
     Label1->setBuddy(listMethod);
 
-    frameDes = Make<QGroupBox>(client_, "frameDes");
-    frameDes->setTitle(Caption(Control("frameDes")));
-    labDesc = Make<QLabel>(frameDes, "labDesc");
-    labDesc->setText(Caption(Control("labDesc")));
+    frameDes = Make<QGroupBox>(client_, ControlId::frameDes);
+    frameDes->setTitle(Caption(ControlId::frameDes));
+    labDesc = Make<QLabel>(frameDes, ControlId::labDesc);
+    labDesc->setText(Caption(ControlId::labDesc));
     labDesc->setWordWrap(true);
     labDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The pointer over the description is not over the frame for the Exit caption.
-    labDesc->setAttribute(Qt::WA_NoMousePropagation);
 }
 
 void MainWindow::CreateMenus() {
@@ -243,23 +254,18 @@ void MainWindow::CreateArrows() {
         Line[i]->hide();
     }
     for (std::size_t i = 0; i < lab.size(); ++i) {
-        const ControlSpec& entry = Control(QStringLiteral("lab%1").arg(i + 1).toUtf8().constData());
-        lab[i] = Place(new QLabel(Caption(entry), client_), entry);
+        const ControlId id = ArrowNumber(i + 1);
+        lab[i] = Make<QLabel>(client_, id);
+        lab[i]->setText(Caption(id));
         lab[i]->hide();
     }
 }
 
-// Tab follows the layout's tab indices; labels and the frame are passed over.
+// Tab follows the layout, which lists the controls in tab order; labels and the frame are passed
+// over.
 void MainWindow::SetTabOrder() {
-    std::vector<const ControlSpec*> ordered;
-    for (const ControlSpec& entry : Controls()) {
-        ordered.push_back(&entry);
-    }
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
     QWidget* previous = nullptr;
-    for (const ControlSpec* entry : ordered) {
-        auto* control = client_->findChild<QWidget*>(QString::fromUtf8(entry->name));
+    for (QWidget* control : controls_) {
         if (control->focusPolicy() == Qt::NoFocus) {
             continue;
         }
@@ -273,11 +279,20 @@ void MainWindow::SetTabOrder() {
 void MainWindow::ConnectHandlers() {
     connect(cmdGenerate, &QPushButton::clicked, this, &MainWindow::Generate);
     connect(cmdSample, &QPushButton::clicked, this, &MainWindow::Sample);
-    // Click: any selection by mouse or keyboard, and a click on the entry already selected.
+
+    // The method description follows the list's Click (any selection by mouse or keyboard, and a
+    // click on the entry already selected), GotFocus and KeyPress.
     connect(listMethod, &QListWidget::itemSelectionChanged, this,
             &MainWindow::ShowMethodDescription);
     connect(listMethod, &QListWidget::itemClicked, this, &MainWindow::ShowMethodDescription);
-    listMethod->installEventFilter(this);
+    OnEvent(listMethod, QEvent::FocusIn, [this](const QEvent&) { ShowMethodDescription(); });
+    // Before the list acts on the key, so that the entry selected when it arrives counts; a key
+    // that types nothing is no key press.
+    OnEvent(listMethod, QEvent::KeyPress, [this](const QEvent& event) {
+        if (!static_cast<const QKeyEvent&>(event).text().isEmpty()) {
+            ShowMethodDescription();
+        }
+    });
 
     connect(cmdStartCol, &QPushButton::clicked, this, [this] { ChooseSwatchColor(txtStart); });
     connect(cmdEndCol, &QPushButton::clicked, this, [this] { ChooseSwatchColor(txtEnd); });
@@ -285,27 +300,18 @@ void MainWindow::ConnectHandlers() {
     connect(cmdCopy, &QPushButton::clicked, this, &MainWindow::Copy);
     connect(cmdPaste, &QPushButton::clicked, this, &MainWindow::Paste);
     connect(cmdExit, &QPushButton::clicked, this, &MainWindow::Exit);
-    // The Exit caption answers the pointer moving over these three, buttons pressed or not.
-    for (QWidget* control : std::initializer_list<QWidget*>{cmdExit, cmdClear, frameDes}) {
-        control->setMouseTracking(true);
-        control->installEventFilter(this);
-    }
-}
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove &&
-        (watched == cmdExit || watched == cmdClear || watched == frameDes)) {
-        cmdExit->setText(watched == cmdExit ? kStayCaption : kExitCaption);
-    }
-    if (watched == listMethod) {
-        const bool keyWithText =
-            event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty();
-        // Before the list acts on the key, so the entry selected when it arrives counts.
-        if (event->type() == QEvent::FocusIn || keyWithText) {
-            ShowMethodDescription();
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    // The Exit caption answers the pointer moving over three controls, buttons pressed or not.
+    const auto onPointerMove = [](QWidget* control, const std::function<void()>& react) {
+        control->setMouseTracking(true);
+        OnEvent(control, QEvent::MouseMove, [react](const QEvent&) { react(); });
+    };
+    onPointerMove(cmdExit, [this] { cmdExit->setText(kStayCaption); });
+    onPointerMove(cmdClear, [this] { cmdExit->setText(kExitCaption); });
+    onPointerMove(frameDes, [this] { cmdExit->setText(kExitCaption); });
+    // The description inside the frame is no part of it for the caption: the pointer's moves
+    // over it stop there instead of passing on to the frame.
+    labDesc->setAttribute(Qt::WA_NoMousePropagation);
 }
 
 QString MainWindow::SelectedMethod() const {
@@ -313,13 +319,14 @@ QString MainWindow::SelectedMethod() const {
     return selected.isEmpty() ? QString() : selected.front()->text();
 }
 
+// The markup goes into the text area as the engine writes it, so that no copy of the whole is
+// made on the way.
 void MainWindow::Generate() {
-    const std::optional<std::u16string> markup =
-        GenerateFade(ToEngineText(txtBox->Text()), ToEngineText(SelectedMethod()),
-                     txtStart->Color(), txtEnd->Color());
-    if (markup) {
-        txtBox->SetText(ToQString(*markup));
-    }
+    const QString text = txtBox->Text();
+    TextArea::Rewrite markup(*txtBox);
+    GenerateFade(ToEngineText(text), ToEngineText(SelectedMethod()), txtStart->Color(),
+                 txtEnd->Color(),
+                 [&markup](std::u16string_view piece) { markup.Append(ToQStringView(piece)); });
 }
 
 void MainWindow::Sample() {

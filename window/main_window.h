@@ -7,9 +7,11 @@
 
 #include <array>
 
+#include "layout.h"
+
+class QGroupBox;
 class QLabel;
 class QListWidget;
-class QGroupBox;
 class QPushButton;
 class QString;
 
@@ -19,16 +21,12 @@ class HoverHints;
 class LineShape;
 class Swatch;
 class TextArea;
-struct ControlSpec;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void Generate();
@@ -48,10 +46,9 @@ private:
     void CreateArrows();
     void SetTabOrder();
     void ConnectHandlers();
+    // A control of the layout, named, placed, hinted and described as its entry says.
     template <typename Widget>
-    Widget* Place(Widget* control, const ControlSpec& entry);
-    template <typename Widget>
-    Widget* Make(QWidget* parent, const char* name);
+    Widget* Make(QWidget* parent, ControlId id);
 
     // The text of the selected method entry; empty while none is selected.
     QString SelectedMethod() const;
@@ -59,6 +56,8 @@ private:
 
     QWidget* client_ = nullptr;
     HoverHints* Tips1 = nullptr;
+    // Every control of the layout by its id, for what is done to all of them alike.
+    std::array<QWidget*, kControlCount> controls_{};
 
     QLabel* Picture1 = nullptr;
     TextArea* txtBox = nullptr;

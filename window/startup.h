@@ -1,11 +1,16 @@
-// What the program sets up once, before its window is made.
+// What the program sets up before its window: the application, as the program needs it.
 #pragma once
+
+#include <QApplication>
+
+#include <memory>
 
 namespace lumivane {
 
-// The program keeps nothing between runs. Qt's colour dialog would otherwise read and write its
-// custom colours in the user's Qt settings file (QtProject.conf in the configuration folder);
-// this points the user's Qt settings at a place that can neither be read nor created.
-void KeepNoSettings();
+// Makes the application. Where no display can be opened, says so in one sentence and ends the
+// program with failure, instead of Qt's abort after a page of plug-in details. The program keeps
+// nothing between runs, so Qt's own settings, where its colour dialog would keep the custom
+// colours, are neither read nor written.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 }  // namespace lumivane

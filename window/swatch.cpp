@@ -1,11 +1,11 @@
-#include "window/swatch.h"
+#include "swatch.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-#include "window/conversions.h"
+#include "conversions.h"
 
 namespace lumivane {
 namespace {

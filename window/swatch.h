@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/color.h"
+#include "color.h"
 
 namespace lumivane {
 

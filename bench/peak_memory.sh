@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The real program's peak memory (VmHWM) over Generate on a long text, on a virtual X server
+# with real input: the text is pasted, "Original Fade" chosen and Generate pressed. Then Copy
+# must hand the whole markup to the clipboard. Usage: peak_memory.sh PROGRAM [CHARACTERS]
+set -euo pipefail
+
+if [ -z "${LUMIVANE_PEAK_INSIDE:-}" ]; then
+    export LUMIVANE_PEAK_INSIDE=1
+    exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+        dbus-run-session -- bash "$0" "$@"
+fi
+
+program=$1
+characters=${2:-1000000}
+work=$(mktemp -d)
+trap 'kill "${app:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# Ordinary prose on one line, as in the benchmarks (yes stops when head has enough).
+{ yes "The quick brown fox jumps over the lazy dog." | tr '\n' ' ' | head -c "$characters" \
+    >"$work/text"; } || true
+
+megabytes() {
+    awk -v key="$1:" '$1 == key {printf "%.0f", $2 / 1024}' "/proc/$app/status"
+}
+
+# Waits until the program has used no processor time for half a second: it is idle again.
+wait_idle() {
+    local before after
+    after=$(awk '{print $14 + $15}' "/proc/$app/stat")
+    while :; do
+        sleep 0.5
+        before=$after
+        after=$(awk '{print $14 + $15}' "/proc/$app/stat")
+        [ "$before" = "$after" ] && return
+    done
+}
+
+"$program" 2>/dev/null &
+app=$!
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^Lumivane$" >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool mousemove 300 160 click 1
+xclip -selection clipboard -i "$work/text"
+xdotool key alt+m space alt+p
+wait_idle
+echo "text pasted: VmRSS $(megabytes VmRSS) MB, VmHWM $(megabytes VmHWM) MB"
+xdotool key alt+g
+wait_idle
+echo "after Generate: VmRSS $(megabytes VmRSS) MB, VmHWM $(megabytes VmHWM) MB"
+xdotool key alt+c
+wait_idle
+copied=$(xclip -selection clipboard -o | wc -c)
+echo "after Copy: VmHWM $(megabytes VmHWM) MB; the clipboard holds $copied characters"
+expected=$((characters * 28))
+[ "$copied" -eq "$expected" ] || { echo "expected $expected characters of markup" >&2; exit 1; }

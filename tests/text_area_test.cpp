@@ -1,0 +1,316 @@
+// The text area against random texts and random edits from a fixed seed: what it shows reads
+// back as exactly the text, however the text is cut into parts, and after every edit the text
+// is what a plain string of units would be after the same edit. The seed is printed; set
+// LUMIVANE_TEST_SEED to try another.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "display_check.h"
+#include "text_area.h"
+#include "text_display.h"
+#include "window_support.h"
+
+using lumivane::kLongLine;
+using lumivane::TextArea;
+using lumivane::testing::CutForDisplay;
+using lumivane::testing::DescribeUnits;
+using lumivane::testing::DisplayFault;
+
+namespace {
+
+// The units that the text area has to take care of, and a few that merely look like them.
+constexpr std::array<char16_t, 16> kOddUnits = {u'\r',  u'\n',  0x2029, 0xFDD0, 0xFDD1, 0x0000,
+                                                0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0x2028, 0xFFFD,
+                                                0x00B6, 0x240D, 0xFEFF, u'\t'};
+
+// What a keyboard types that looks like a stand-in or is easily mistaken: the stand-in glyph
+// itself, glyphs once used as stand-ins, an invisible format character, a surrogate pair.
+constexpr std::array<QStringView, 5> kTypedOddly = {u"\uFFFD", u"\u00B6", u"\u240D", u"\uFEFF",
+                                                    u"\U0001F308"};
+
+std::uint32_t Seed() {
+    bool given = false;
+    const auto seed = qEnvironmentVariableIntValue("LUMIVANE_TEST_SEED", &given);
+    return given ? static_cast<std::uint32_t>(seed) : 20261213U;
+}
+
+}  // namespace
+
+class TextAreaTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void displayReadsBackAsTheText();
+    void textAreaReadsBackAsTheText();
+    void editsMatchAPlainString();
+    void lineBreaksShowAsLineBreaks();
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution(low, high)(rng_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    QString randomText();
+    std::vector<qsizetype> randomCuts(qsizetype length);
+    int randomPosition();
+    // The length of the text that the document positions before `position` show.
+    int unitsBefore(int position) const { return area_->TextBetween(0, position).size(); }
+    void select(int anchor, int position);
+
+    std::uint32_t seed_ = Seed();
+    std::mt19937 rng_{seed_};
+    std::unique_ptr<TextArea> area_;
+};
+
+void TextAreaTest::initTestCase() {
+    qInfo("seed %u (set LUMIVANE_TEST_SEED to replay another)", seed_);
+    area_ = std::make_unique<TextArea>();
+    area_->resize(577, 153);
+    area_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(area_.get()));
+}
+
+void TextAreaTest::cleanup() {
+    if (QTest::currentTestFailed()) {
+        qInfo("failed with seed %u", seed_);
+    }
+}
+
+// Any units at all: ordinary ones, the odd ones, CR LF pairs, surrogate pairs; now and then a
+// line long enough to be broken for the display, with spaces or without.
+QString TextAreaTest::randomText() {
+    QString text;
+    const int length = chance(0.15) ? pick(kLongLine, 3 * kLongLine) : pick(0, 60);
+    const bool spaces = chance(0.5);
+    while (text.size() < length) {
+        const int what = pick(0, 99);
+        if (what < 70) {
+            text += QChar(static_cast<char16_t>(pick(u'a', u'z')));
+        } else if (what < 80) {
+            text += spaces ? QChar(u' ') : QChar(u'-');
+        } else if (what < 92 || length > 1000) {
+            // In long lines the odd units are rare, so that lines do grow long.
+            if (length <= 1000 || chance(0.01)) {
+                text += QChar(kOddUnits[static_cast<std::size_t>(pick(0, kOddUnits.size() - 1))]);
+            }
+        } else if (what < 96) {
+            text += QStringLiteral("\r\n");
+        } else {
+            text += QString::fromUtf16(u"\U0001F308");
+        }
+    }
+    return text;
+}
+
+std::vector<qsizetype> TextAreaTest::randomCuts(qsizetype length) {
+    std::vector<qsizetype> cuts;
+    qsizetype at = 0;
+    while (true) {
+        at += pick(0, chance(0.5) ? 4 : 9000);
+        if (at > length) {
+            return cuts;
+        }
+        cuts.push_back(at);
+    }
+}
+
+// Pieces, cut anywhere, stand for exactly the text; the display is the same however the text
+// arrives; and it holds only what the editor may be given.
+void TextAreaTest::displayReadsBackAsTheText() {
+    for (int round = 0; round < 1000; ++round) {
+        const QString text = randomText();
+        const auto whole = CutForDisplay(text, {});
+        const QString fault = DisplayFault(text, whole);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" in ") + DescribeUnits(text)));
+        QVERIFY2(CutForDisplay(text, randomCuts(text.size())) == whole,
+                 qPrintable(DescribeUnits(text)));
+    }
+}
+
+// The widget keeps what it is given, whole or in parts.
+void TextAreaTest::textAreaReadsBackAsTheText() {
+    for (int round = 0; round < 300; ++round) {
+        const QString text = randomText();
+        if (chance(0.5)) {
+            area_->SetText(text);
+        } else {
+            TextArea::Rewrite rewrite(*area_);
+            qsizetype from = 0;
+            for (const qsizetype cut : randomCuts(text.size())) {
+                rewrite.Append(QStringView(text).sliced(from, cut - from));
+                from = cut;
+            }
+            rewrite.Append(QStringView(text).sliced(from));
+        }
+        QVERIFY2(area_->Text() == text, qPrintable(DescribeUnits(text)));
+    }
+}
+
+// A position in the document, most often next to a line break or a stand-in.
+int TextAreaTest::randomPosition() {
+    const int end = area_->document()->characterCount() - 1;
+    std::vector<int> marks;
+    for (QTextBlock block = area_->document()->begin(); block.isValid(); block = block.next()) {
+        marks.push_back(block.position());
+        for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
+            if (piece.fragment().charFormat().objectType() != 0) {
+                marks.push_back(piece.fragment().position());
+                marks.push_back(piece.fragment().position() + piece.fragment().length());
+            }
+        }
+    }
+    if (chance(0.7)) {
+        const int mark =
+            marks[static_cast<std::size_t>(pick(0, static_cast<int>(marks.size()) - 1))];
+        return std::clamp(mark + pick(-1, 1), 0, end);
+    }
+    return pick(0, end);
+}
+
+void TextAreaTest::select(int anchor, int position) {
+    QTextCursor cursor(area_->document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    area_->setTextCursor(cursor);
+}
+
+// Typing, Backspace and Delete, Enter, Paste, and Ctrl+C, Ctrl+X and Ctrl+V of selections, next
+// to line breaks and stand-ins most of all, on the widget and on a plain string alike.
+void TextAreaTest::editsMatchAPlainString() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    area_->setFocus();
+    for (int round = 0; round < 200; ++round) {
+        QString model = randomText();
+        area_->SetText(model);
+        for (int step = 0; step < 30; ++step) {
+            const int at = randomPosition();
+            const int other = chance(0.5) ? at : randomPosition();
+            const int from = std::min(at, other);
+            const int to = std::max(at, other);
+            const int unitsFrom = unitsBefore(from);
+            const int unitsTo = unitsBefore(to);
+            const int countBefore = area_->document()->characterCount();
+            const QString before = model;
+            QString action;
+            switch (pick(0, 7)) {
+                case 0:
+                case 1: {  // typing over the selection, now and then what looks odd
+                    const QString typed =
+                        chance(0.7)
+                            ? QString(QChar(static_cast<char16_t>(pick(u'a', u'z'))))
+                            : kTypedOddly[static_cast<std::size_t>(pick(0, kTypedOddly.size() - 1))]
+                                  .toString();
+                    select(from, to);
+                    QTest::sendKeyEvent(QTest::Click, area_.get(), Qt::Key_unknown, typed,
+                                        Qt::NoModifier);
+                    model.replace(unitsFrom, unitsTo - unitsFrom, typed);
+                    action = QStringLiteral("typing %1").arg(DescribeUnits(typed));
+                    break;
+                }
+                case 2:
+                case 3: {  // Backspace or Delete with no selection: what goes is what was shown
+                    const bool backspace = chance(0.5);
+                    const int end = area_->document()->characterCount() - 1;
+                    std::array<int, 5> unitsNear{};  // before the positions at - 2 to at + 2
+                    for (int k = 0; k < 5; ++k) {
+                        unitsNear[static_cast<std::size_t>(k)] =
+                            unitsBefore(std::clamp(at - 2 + k, 0, end));
+                    }
+                    select(at, at);
+                    QTest::keyClick(area_.get(), backspace ? Qt::Key_Backspace : Qt::Key_Delete);
+                    const int gone = countBefore - area_->document()->characterCount();
+                    QVERIFY2(gone >= 0 && gone <= 2, qPrintable(QString::number(gone)));
+                    const int first = backspace ? 2 - gone : 2;  // in unitsNear
+                    const int units = unitsNear[static_cast<std::size_t>(first + gone)] -
+                                      unitsNear[static_cast<std::size_t>(first)];
+                    model.remove(unitsNear[static_cast<std::size_t>(first)], units);
+                    action =
+                        QStringLiteral("%1 at %2")
+                            .arg(backspace ? QStringLiteral("Backspace") : QStringLiteral("Delete"))
+                            .arg(at);
+                    break;
+                }
+                case 4: {
+                    select(from, to);
+                    QTest::keyClick(area_.get(), Qt::Key_Return);
+                    model.replace(unitsFrom, unitsTo - unitsFrom, QStringLiteral("\r\n"));
+                    action = QStringLiteral("Enter");
+                    break;
+                }
+                case 5: {
+                    const QString pasted = randomText();
+                    clipboard->setText(pasted);
+                    select(from, to);
+                    QTest::keySequence(area_.get(), QKeySequence::Paste);
+                    model.replace(unitsFrom, unitsTo - unitsFrom, pasted);
+                    action = QStringLiteral("Ctrl+V of %1").arg(DescribeUnits(pasted));
+                    break;
+                }
+                default: {
+                    const bool cut = chance(0.5);
+                    select(from, to);
+                    clipboard->clear();
+                    QTest::keySequence(area_.get(), cut ? QKeySequence::Cut : QKeySequence::Copy);
+                    if (from != to) {
+                        QCOMPARE(clipboard->text(), model.mid(unitsFrom, unitsTo - unitsFrom));
+                    }
+                    if (cut) {
+                        model.remove(unitsFrom, unitsTo - unitsFrom);
+                    }
+                    action = cut ? QStringLiteral("Ctrl+X") : QStringLiteral("Ctrl+C");
+                    break;
+                }
+            }
+            QVERIFY2(area_->Text() == model,
+                     qPrintable(QStringLiteral("round %1, step %2: %3 of [%4, %5) in %6 gave %7")
+                                    .arg(round)
+                                    .arg(step)
+                                    .arg(action)
+                                    .arg(from)
+                                    .arg(to)
+                                    .arg(DescribeUnits(before), DescribeUnits(area_->Text()))));
+        }
+    }
+}
+
+// A lone CR or LF, as faded markup holds them, and U+2029 show as line breaks, which every font
+// draws, and read back as what they were; nothing in the display is a glyph the desktop's
+// fonts lack.
+void TextAreaTest::lineBreaksShowAsLineBreaks() {
+    const QString markup =
+        QStringLiteral("<FONT COLOR=#0>\r</FONT><FONT COLOR=#1>\n</FONT>x\u2029y\r\nz\uFDD0");
+    area_->SetText(markup);
+    QCOMPARE(area_->Text(), markup);
+    QCOMPARE(area_->document()->blockCount(), 5);
+    QStringList lines;
+    for (QTextBlock block = area_->document()->begin(); block.isValid(); block = block.next()) {
+        lines << block.text();
+    }
+    QCOMPARE(lines, QStringList({"<FONT COLOR=#0>", "</FONT><FONT COLOR=#1>", "</FONT>x", "y",
+                                 QString::fromUtf16(u"z\uFFFD")}));
+    const QFontMetrics metrics(area_->font());
+    for (const QString& line : lines) {
+        for (const QChar unit : line) {
+            QVERIFY2(metrics.inFont(unit), qPrintable(DescribeUnits(QString(unit))));
+        }
+    }
+}
+
+QTEST_MAIN(TextAreaTest)
+#include "text_area_test.moc"

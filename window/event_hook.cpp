@@ -1,0 +1,38 @@
+#include "event_hook.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <utility>
+
+namespace lumivane {
+namespace {
+
+// Owned by the control it watches, so it goes with it.
+class EventHook : public QObject {
+public:
+    EventHook(QWidget* control, QEvent::Type type, std::function<void(const QEvent&)> handler)
+        : QObject(control), type_(type), handler_(std::move(handler)) {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == type_) {
+            handler_(*event);
+        }
+        return false;  // the control still handles it
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void(const QEvent&)> handler_;
+};
+
+}  // namespace
+
+void OnEvent(QWidget* control, QEvent::Type type, std::function<void(const QEvent&)> handler) {
+    new EventHook(control, type, std::move(handler));  // owned by `control`
+}
+
+}  // namespace lumivane
