@@ -1,6 +1,7 @@
 // How long the window takes from a click on Generate until the text area has painted the
-// markup, next to what the text area alone needs to take and paint the same markup; and how
-// long a new window takes until it first shows.
+// markup, next to what the text area alone needs to take and paint the same markup; how long
+// Copy takes when it offers the markup as HTML too, next to plain text alone; and how long a new
+// window takes until it first shows.
 //
 // Every measured step ends with a synchronous repaint of the whole window, after the posted
 // events (layout requests, scroll bar updates) have been delivered: the text area then has
@@ -8,12 +9,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QString>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QtGlobal>
@@ -92,6 +96,7 @@ public:
     ShownWindow() {
         txtBox_ = lumivane::testing::FindControl<lumivane::TextArea>(window_, "txtBox");
         cmdGenerate_ = lumivane::testing::FindControl<QPushButton>(window_, "cmdGenerate");
+        cmdCopy_ = lumivane::testing::FindControl<QPushButton>(window_, "cmdCopy");
         auto* listMethod = lumivane::testing::FindControl<QListWidget>(window_, "listMethod");
         viewportPaints_ = new PaintCounter(txtBox_->viewport());
         window_.show();
@@ -117,6 +122,7 @@ public:
 
     lumivane::TextArea* TxtBox() const { return txtBox_; }
     QPushButton* CmdGenerate() const { return cmdGenerate_; }
+    QPushButton* CmdCopy() const { return cmdCopy_; }
     int ViewportPaints() const { return viewportPaints_->Count(); }
 
     void Paint() {
@@ -134,6 +140,7 @@ private:
     lumivane::MainWindow window_;
     lumivane::TextArea* txtBox_ = nullptr;
     QPushButton* cmdGenerate_ = nullptr;
+    QPushButton* cmdCopy_ = nullptr;
     PaintCounter* viewportPaints_ = nullptr;
     std::string error_;
 };
@@ -186,6 +193,31 @@ void GenerateToPainted(benchmark::State& state, const QString& text, const QStri
 void SetTextToPainted(benchmark::State& state, const QString& text, const QString& markup) {
     MeasureToPainted(state, text, markup,
                      [&markup](const ShownWindow& shown) { shown.TxtBox()->SetText(markup); });
+}
+
+// Copy of the generated markup, which goes to the clipboard as plain text and as HTML, or of the
+// same markup once a character is typed after it, which goes as plain text alone.
+void CopyMarkup(benchmark::State& state, const QString& text, bool edited) {
+    ShownWindow shown;
+    if (!shown.Error().empty()) {
+        state.SkipWithError(shown.Error().c_str());
+        return;
+    }
+    shown.TxtBox()->SetText(text);
+    shown.CmdGenerate()->click();
+    if (edited) {
+        shown.TxtBox()->moveCursor(QTextCursor::End);
+        shown.TxtBox()->insertPlainText(QStringLiteral("x"));
+    }
+    const QString expected = shown.TxtBox()->Text();
+    for (auto _ : state) {
+        shown.CmdCopy()->click();
+    }
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    if (copied->text() != expected || copied->hasHtml() == edited) {
+        state.SkipWithError("the clipboard does not hold what Copy should put there");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(expected.size()));
 }
 
 // From just before the window is made until its first paint has ended; false when it never
@@ -244,6 +276,17 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         pairs.emplace_back(generate, baseline);
     }
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (const std::size_t length : kLengths) {
+        const std::string html = "CopyWithHtml/" + std::to_string(length);
+        const std::string plain = "CopyPlain/" + std::to_string(length);
+        const QString text = SampleText(length);
+        benchmark::RegisterBenchmark(html.c_str(), CopyMarkup, text, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(plain.c_str(), CopyMarkup, text, true)
+            ->Unit(benchmark::kMillisecond);
+        copies.emplace_back(html, plain);
+    }
     benchmark::RegisterBenchmark("FirstPaint", FirstPaint)
         ->Iterations(20)
         ->UseManualTime()
@@ -256,6 +299,8 @@ int main(int argc, char** argv) {
     lumivane::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("Generate vs SetText, to painted", "ms", pairs,
+                         [](const std::string&, double seconds) { return seconds * 1e3; });
+    reporter.PrintRatios("Copy with HTML vs plain text alone", "ms", copies,
                          [](const std::string&, double seconds) { return seconds * 1e3; });
     std::printf("\n%-32s %12.0f us\n", "QApplication made", appElapsed.count() * 1e6);
     if (coldPainted) {

@@ -162,6 +162,9 @@ private slots:
     void clearCopyPasteByButtonAndMenu_data();
     void clearCopyPasteByButtonAndMenu();
     void pasteWithoutTextKeepsTheText();
+    void copyOffersHtmlOnlyForTheGeneratedMarkup_data();
+    void copyOffersHtmlOnlyForTheGeneratedMarkup();
+    void pasteTakesThePlainText();
     void exitCaptionFollowsThePointer();
     void accessibleNamesAreWhatTheControlsShow_data();
     void accessibleNamesAreWhatTheControlsShow();
@@ -850,6 +853,74 @@ void WindowTest::clearCopyPasteByButtonAndMenu() {
     QCOMPARE(area->Text(), QString());
     run("cmdCopy", "copy");
     QCOMPARE(clipboard->text(), QString());
+}
+
+void WindowTest::copyOffersHtmlOnlyForTheGeneratedMarkup_data() {
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("html");
+    QTest::newRow("right after Generate") << "" << true;
+    QTest::newRow("after a typed character") << "type" << false;
+    QTest::newRow("after Paste") << "paste" << false;
+    QTest::newRow("after Clear") << "clear" << false;
+    QTest::newRow("after a second Generate") << "type, generate" << true;
+    QTest::newRow("after a Generate that changes nothing") << "unselect, generate" << true;
+}
+
+// Copy hands the whole text over as plain text, and the generated markup, while it is untouched,
+// as HTML too: exactly the markup, a surrogate pair whole and "<" and "&" as generated.
+void WindowTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
+    QFETCH(QString, after);
+    QFETCH(bool, html);
+    auto* area = child<TextArea>("txtBox");
+    selectMethod("Original Fade");
+    area->SetText(QString::fromUtf16(u"a<&\U0001F308\r\n"));
+    click("cmdGenerate");
+    QVERIFY(area->Text().startsWith(u"<FONT COLOR=#0000FF>a</FONT><FONT COLOR="));
+    for (const QString& step : after.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        if (step == u"type") {
+            area->setFocus();
+            area->moveCursor(QTextCursor::End);
+            QTest::keyClick(area, Qt::Key_X);
+        } else if (step == u"paste") {
+            QGuiApplication::clipboard()->setText(QStringLiteral("<b>pasted</b>"));
+            click("cmdPaste");
+        } else if (step == u"clear") {
+            click("cmdClear");
+        } else if (step == u"unselect") {
+            child<QListWidget>("listMethod")->clearSelection();
+        } else if (step == u"generate") {
+            click("cmdGenerate");
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+    click("cmdCopy");
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied != nullptr);
+    QCOMPARE(copied->text(), area->Text());
+    QCOMPARE(copied->hasHtml(), html);
+    QCOMPARE(copied->formats(),
+             html ? QStringList({"text/plain", "text/html"}) : QStringList({"text/plain"}));
+    if (html) {
+        // The one thing added is the character set, as browsers declare it on the clipboard.
+        const QString charset = QStringLiteral(
+            R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)");
+        QCOMPARE(copied->html(), charset + area->Text());
+        const auto markup =
+            lumivane::GenerateFade(u"a<&\U0001F308\r\n", u"Original Fade", 0x00FF0000, 0x0000FFFF);
+        if (after.isEmpty()) {
+            QCOMPARE(copied->html(), charset + lumivane::ToQString(*markup));
+        }
+    }
+}
+
+// Paste takes the plain text of what a browser or a word processor copied, never its HTML.
+void WindowTest::pasteTakesThePlainText() {
+    auto* rich = new QMimeData;
+    rich->setText(QStringLiteral("plain words"));
+    rich->setHtml(QStringLiteral("<b>rich</b> words"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    click("cmdPaste");
+    QCOMPARE(child<TextArea>("txtBox")->Text(), QStringLiteral("plain words"));
 }
 
 void WindowTest::pasteWithoutTextKeepsTheText() {

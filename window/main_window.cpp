@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSize>
 #include <QStringList>
+#include <QTextDocument>
 
 #include <cstddef>
 #include <functional>
@@ -296,6 +297,9 @@ void MainWindow::ConnectHandlers() {
 
     connect(cmdStartCol, &QPushButton::clicked, this, [this] { ChooseSwatchColor(txtStart); });
     connect(cmdEndCol, &QPushButton::clicked, this, [this] { ChooseSwatchColor(txtEnd); });
+    // Typing, Paste and Clear: the text is no longer the generated markup.
+    connect(txtBox->document(), &QTextDocument::contentsChanged, this,
+            [this] { markupUntouched_ = false; });
     connect(cmdClear, &QPushButton::clicked, this, &MainWindow::Clear);
     connect(cmdCopy, &QPushButton::clicked, this, &MainWindow::Copy);
     connect(cmdPaste, &QPushButton::clicked, this, &MainWindow::Paste);
@@ -323,10 +327,17 @@ QString MainWindow::SelectedMethod() const {
 // made on the way.
 void MainWindow::Generate() {
     const QString text = txtBox->Text();
-    TextArea::Rewrite markup(*txtBox);
-    GenerateFade(ToEngineText(text), ToEngineText(SelectedMethod()), txtStart->Color(),
-                 txtEnd->Color(),
-                 [&markup](std::u16string_view piece) { markup.Append(ToQStringView(piece)); });
+    bool generated = false;
+    {
+        TextArea::Rewrite markup(*txtBox);
+        generated = GenerateFade(
+            ToEngineText(text), ToEngineText(SelectedMethod()), txtStart->Color(), txtEnd->Color(),
+            [&markup](std::u16string_view piece) { markup.Append(ToQStringView(piece)); });
+    }
+    // Set once the markup is complete; any change to it from now on clears it again.
+    if (generated) {
+        markupUntouched_ = true;
+    }
 }
 
 void MainWindow::Sample() {
@@ -370,8 +381,20 @@ void MainWindow::Clear() {
     txtBox->SetText(QString());
 }
 
+// Plain text always; the generated markup as HTML too, so that a rich-text editor pastes the
+// fade itself. The HTML goes out in UTF-8 and says so, as browsers do when they copy HTML:
+// without it some editors would read it in another character set.
 void MainWindow::Copy() {
-    QGuiApplication::clipboard()->setText(txtBox->Text());
+    auto* content = new QMimeData;  // the clipboard takes it
+    const QString text = txtBox->Text();
+    content->setText(text);
+    if (markupUntouched_) {
+        content->setHtml(
+            QStringLiteral(
+                R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)") +
+            text);
+    }
+    QGuiApplication::clipboard()->setMimeData(content);
 }
 
 // A clipboard without plain text (a picture, nothing at all) leaves the text as it is.

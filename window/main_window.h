@@ -80,6 +80,10 @@ private:
     std::array<LineShape*, 18> Line{};
 
     bool arrowsShown = false;
+    // True while txtBox holds exactly what the last Generate put there, untouched since: Copy
+    // then offers it as HTML too. The user's own text never goes out as HTML, where a "<" in it
+    // would turn into a tag.
+    bool markupUntouched_ = false;
 };
 
 }  // namespace lumivane

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The HTML that Copy offers, pasted into a real browser: the real program ($1) and Debian's
+# Chromium run on one virtual X server; the text is pasted into the program, "Original Fade"
+# chosen, Generate and Copy pressed, and the clipboard's targets and HTML read back with xclip;
+# then Ctrl+V pastes into a rich-text field in Chromium, which reports each character with the
+# colour it shows in. Not part of the test command (Chromium is large); run by hand, as root
+# or with sudo where Chromium is missing.
+set -euo pipefail
+
+if [ -z "${LUMIVANE_PASTE_INSIDE:-}" ]; then
+    cd "$(dirname "$(readlink -f "$0")")/../.."
+    source scripts/setup.sh
+    ensure_packages xvfb xauth xdotool xclip dbus-daemon chromium
+    export LUMIVANE_PASTE_INSIDE=1
+    exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+        dbus-run-session -- bash "$0" "$(readlink -f "$1")"
+fi
+
+work=$(mktemp -d)
+finish() {
+    kill "${app:-}" "${browser:-}" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+page=$(dirname "$(readlink -f "$0")")/paste_target.html
+
+"$1" 2>/dev/null &
+app=$!
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^Lumivane$" >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+# "a", a surrogate pair, the markup's own "<" and "&", an accented letter, a line break, "b".
+printf 'a\xf0\x9f\x8c\x88<&\xc3\xa9\r\nb' | xclip -selection clipboard -i
+xdotool mousemove 300 160 click 1
+xdotool key --delay 300 alt+m space alt+p alt+g alt+c
+sleep 0.5
+echo "The clipboard's targets: $(xclip -selection clipboard -t TARGETS -o | tr '\n' ' ')"
+xclip -selection clipboard -t text/html -o >"$work/copied.html"
+echo "Its text/html:"
+cat "$work/copied.html"
+echo
+
+# Below the program's window, as the flags that keep Chromium off the network ask.
+chromium --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --user-data-dir="$work/profile" \
+    --enable-logging=stderr --v=0 --window-position=0,530 --window-size=1000,230 \
+    "file://$page" 2>"$work/chromium.log" &
+browser=$!
+for _ in $(seq 150); do
+    xdotool search --onlyvisible --name "Paste here" >/dev/null 2>&1 && break
+    sleep 0.1
+done
+sleep 2
+xdotool mousemove 300 700 click 1
+sleep 0.5
+xdotool key ctrl+v
+for _ in $(seq 50); do
+    grep -q "PASTED" "$work/chromium.log" && break
+    sleep 0.1
+done
+grep -o 'PASTED .*\]\]' "$work/chromium.log" | tail -n 1 | sed 's/^PASTED //' >"$work/shown.json"
+echo "Chromium shows, character by character:"
+cat "$work/shown.json"
+
+# Each character in the colour of its element; a CR reaches the page as an LF, as HTML reads it.
+/usr/bin/python3 - "$work/copied.html" "$work/shown.json" <<'CHECK'
+import json, re, sys
+html = open(sys.argv[1], encoding="utf-8", newline="").read()
+elements = re.findall(r"<FONT COLOR=#([0-9A-F]{6})>(.*?)</FONT>", html, re.S)
+shown = json.load(open(sys.argv[2], encoding="utf-8"))
+expected = [(c.replace("\r", "\n"), "rgb(%d, %d, %d)" % tuple(int(h[i:i + 2], 16) for i in (0, 2, 4)))
+            for h, c in elements]
+got = [tuple(pair) for pair in shown]
+if got != expected:
+    sys.exit(f"expected {expected}\nChromium shows {got}")
+print(f"All {len(got)} characters show in the colours of their elements.")
+CHECK
