@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program, installs it into a staging folder, checks and
-# validates what landed there, and makes the Debian package from the same install rules.
+# validates what landed there, makes the Debian package from the same install rules and has
+# lintian check it. As root, it also installs the package with apt-get as a user would, checks
+# the command, the manual page and the desktop entry, and removes it again.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" desktop-file-utils appstream dpkg-dev
+ensure_packages "${BUILD_PACKAGES[@]}" desktop-file-utils appstream dpkg-dev lintian groff-base \
+    man-db
 build=build/package
 stage=$build/stage
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -18,7 +21,8 @@ cmake --install $build --prefix "$PWD/$stage/usr"
 # Exactly these files, so that nothing lands in the wrong place and nothing extra sneaks in.
 id=org.lumivane.lumivane
 expected=(usr/bin/lumivane "usr/share/applications/$id.desktop"
-    "usr/share/metainfo/$id.metainfo.xml")
+    "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/lumivane/copyright
+    usr/share/doc/lumivane/changelog.gz usr/share/man/man1/lumivane.1.gz)
 for size in $(cat resources/icon-sizes); do
     icon=usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     expected+=("$icon")
@@ -39,6 +43,13 @@ if ! report=$(desktop-file-validate $stage/usr/share/applications/$id.desktop 2>
 fi
 echo "desktop-file-validate: no issues"
 appstreamcli validate-tree --no-net --pedantic --strict $stage
+# The manual page as man shows it: groff's warnings, all of them, count as failures.
+if ! report=$(zcat $stage/usr/share/man/man1/lumivane.1.gz | groff -wall -man -Tutf8 2>&1 >/dev/null) ||
+    [ -n "$report" ]; then
+    echo "$report"
+    exit 1
+fi
+echo "groff -wall: the manual page has no issues"
 
 rm -f $build/*.deb
 (cd $build && cpack)
@@ -51,3 +62,37 @@ diff <(printf './%s\n' "${expected[@]}" | sort) \
 # dpkg-shlibdeps must have found the Qt 6 runtime, or the package would install without it.
 [[ $(dpkg-deb -f "$deb" Depends) == *libqt6widgets6* ]] || { echo "No Qt 6 in Depends"; exit 1; }
 echo "Made $deb"
+
+# Errors and warnings fail; informational tags are listed.
+lintian --info --display-info --fail-on error,warning "$deb"
+echo "lintian: no errors or warnings"
+
+# Installed and removed as a user does, where the machine allows it: as root, and with no
+# Lumivane installed already, which this would replace.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Not root: the package is not installed and removed here."
+    exit 0
+fi
+if dpkg-query -W -f='${Status}' lumivane 2>/dev/null | grep -q "install ok installed"; then
+    echo "Lumivane is installed already: the package is not installed and removed here."
+    exit 0
+fi
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+installed=$(dpkg -L lumivane)
+command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop")
+[ "$(command -v "$command")" = /usr/bin/lumivane ] ||
+    { echo "The desktop entry's command $command is not on PATH"; exit 1; }
+[ "$(man -w lumivane)" = /usr/share/man/man1/lumivane.1.gz ] ||
+    { echo "man finds no page for lumivane"; exit 1; }
+man lumivane 2>&1 | grep -q "turn a text into HTML" || { echo "man lumivane shows nothing"; exit 1; }
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq lumivane >/dev/null
+while read -r path; do
+    if [ -e "$path" ] && ! [ -d "$path" ]; then
+        echo "apt-get remove left $path behind"
+        exit 1
+    fi
+done <<<"$installed"
+for folder in /usr/share/doc/lumivane; do
+    [ ! -e $folder ] || { echo "apt-get remove left $folder behind"; exit 1; }
+done
+echo "apt-get installed the package: lumivane on PATH, man lumivane; apt-get remove left nothing"
