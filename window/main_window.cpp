@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMetaType>
 #include <QMimeData>
 #include <QPalette>
 #include <QPixmap>
@@ -22,11 +23,15 @@
 #include <QSize>
 #include <QStringList>
 #include <QTextDocument>
+#include <QVariant>
 
+#include <QElapsedTimer>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "contrast.h"
 #include "conversions.h"
@@ -106,6 +111,39 @@ QPixmap BannerPicture(qreal pixelRatio) {
     constexpr QSize kBannerSize(450, 63);
     return QIcon(QStringLiteral(":/banner.png")).pixmap(kBannerSize, pixelRatio);
 }
+
+// What Copy puts on the clipboard: the text as plain text and, for generated markup, as HTML
+// too. The HTML goes out in UTF-8 and says so in front, as browsers do when they copy HTML, since
+// some editors would read it in another character set otherwise; it is made only when a program
+// asks for it, so that Copy costs no more for it.
+class CopiedText : public QMimeData {
+public:
+    CopiedText(QString text, bool asHtml) : text_(std::move(text)), asHtml_(asHtml) {}
+
+    QStringList formats() const override {
+        return asHtml_ ? QStringList{kPlain, kHtml} : QStringList{kPlain};
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType /*type*/) const override {
+        if (mimeType == kPlain) {
+            return text_;
+        }
+        if (mimeType == kHtml && asHtml_) {
+            return QStringLiteral(
+                       R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)") +
+                   text_;
+        }
+        return {};
+    }
+
+private:
+    static inline const QString kPlain = QStringLiteral("text/plain");
+    static inline const QString kHtml = QStringLiteral("text/html");
+    QString text_;
+    bool asHtml_;
+};
 
 QString Caption(ControlId id) {
     return QString::fromUtf8(Layout(id).caption);
@@ -382,19 +420,9 @@ void MainWindow::Clear() {
 }
 
 // Plain text always; the generated markup as HTML too, so that a rich-text editor pastes the
-// fade itself. The HTML goes out in UTF-8 and says so, as browsers do when they copy HTML:
-// without it some editors would read it in another character set.
+// fade itself.
 void MainWindow::Copy() {
-    auto* content = new QMimeData;  // the clipboard takes it
-    const QString text = txtBox->Text();
-    content->setText(text);
-    if (markupUntouched_) {
-        content->setHtml(
-            QStringLiteral(
-                R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)") +
-            text);
-    }
-    QGuiApplication::clipboard()->setMimeData(content);
+    QGuiApplication::clipboard()->setMimeData(new CopiedText(txtBox->Text(), markupUntouched_));
 }
 
 // A clipboard without plain text (a picture, nothing at all) leaves the text as it is.
