@@ -3,12 +3,8 @@
 # with real input: the text is pasted, "Original Fade" chosen and Generate pressed. Then Copy
 # must hand the whole markup to the clipboard. Usage: peak_memory.sh PROGRAM [CHARACTERS]
 set -euo pipefail
-
-if [ -z "${LUMIVANE_PEAK_INSIDE:-}" ]; then
-    export LUMIVANE_PEAK_INSIDE=1
-    exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-        dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$(readlink -f "$0")")/../tests/support/virtual_desktop.sh"
+run_on_virtual_desktop "$0" "$@"
 
 program=$1
 characters=${2:-1000000}
@@ -23,34 +19,19 @@ megabytes() {
     awk -v key="$1:" '$1 == key {printf "%.0f", $2 / 1024}' "/proc/$app/status"
 }
 
-# Waits until the program has used no processor time for half a second: it is idle again.
-wait_idle() {
-    local before after
-    after=$(awk '{print $14 + $15}' "/proc/$app/stat")
-    while :; do
-        sleep 0.5
-        before=$after
-        after=$(awk '{print $14 + $15}' "/proc/$app/stat")
-        [ "$before" = "$after" ] && return
-    done
-}
-
 "$program" 2>/dev/null &
 app=$!
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^Lumivane$" >/dev/null 2>&1 && break
-    sleep 0.1
-done
+window_titled Lumivane >/dev/null
 xdotool mousemove 300 160 click 1
 xclip -selection clipboard -i "$work/text"
 xdotool key alt+m space alt+p
-wait_idle
+wait_idle "$app"
 echo "text pasted: VmRSS $(megabytes VmRSS) MB, VmHWM $(megabytes VmHWM) MB"
 xdotool key alt+g
-wait_idle
+wait_idle "$app"
 echo "after Generate: VmRSS $(megabytes VmRSS) MB, VmHWM $(megabytes VmHWM) MB"
 xdotool key alt+c
-wait_idle
+wait_idle "$app"
 copied=$(xclip -selection clipboard -o | wc -c)
 echo "after Copy: VmHWM $(megabytes VmHWM) MB; the clipboard holds $copied characters"
 expected=$((characters * 28))

@@ -5,15 +5,9 @@
 # Generate, Copy, Paste, Clear, Toggle Arrows twice, About and Exit. The home, configuration,
 # data, cache and runtime folders are fresh and empty, and must be so afterwards: the program
 # keeps nothing between runs. fontconfig's own font cache is the platform's and may stay.
-#
-# Runs itself again inside its own X server and session bus, as a desktop provides them.
 set -euo pipefail
-
-if [ -z "${LUMIVANE_SESSION_INSIDE:-}" ]; then
-    export LUMIVANE_SESSION_INSIDE=1
-    exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-        dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$(readlink -f "$0")")/support/virtual_desktop.sh"
+run_on_virtual_desktop "$0" "$@"
 
 program=$(readlink -f "$1")
 folders=$(mktemp -d)
@@ -28,18 +22,9 @@ fail() {
     exit 1
 }
 
-# The id of the window titled exactly $1, once it shows (10 s at most).
-window_titled() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no window titled '$1' appeared"
+# The window titled exactly $1, or the test fails.
+shown() {
+    window_titled "$1" || fail "no window titled '$1' appeared"
 }
 
 no_window_titled() {
@@ -77,7 +62,7 @@ choose_colour() {
 HOME=$folders/home XDG_CONFIG_HOME=$folders/config XDG_DATA_HOME=$folders/data \
     XDG_CACHE_HOME=$folders/cache XDG_RUNTIME_DIR=$folders/runtime "$program" &
 app=$!
-main=$(window_titled Lumivane)
+main=$(shown Lumivane)
 # The window's client area stands at (48, 129) on the screen; a click on the banner gives it
 # the focus.
 xdotool mousemove 300 160 click 1
@@ -88,7 +73,7 @@ keys_to "$main" alt+m space
 
 # Start colour: a custom colour defined, then #204060 confirmed.
 keys_to "$main" alt+s
-dialog=$(window_titled "Select Color")
+dialog=$(shown "Select Color")
 choose_custom=$(mktemp)
 keys_to "$dialog" alt+h ctrl+a
 xdotool type --delay 50 "#123456"
@@ -102,13 +87,13 @@ no_window_titled "Select Color"
 
 # End colour: cancelled, then #A0C0E0 confirmed; start colour: cancelled.
 keys_to "$main" alt+e
-keys_to "$(window_titled "Select Color")" Escape
+keys_to "$(shown "Select Color")" Escape
 no_window_titled "Select Color"
 keys_to "$main" alt+s
-keys_to "$(window_titled "Select Color")" Escape
+keys_to "$(shown "Select Color")" Escape
 no_window_titled "Select Color"
 keys_to "$main" alt+e
-choose_colour "$(window_titled "Select Color")" "#A0C0E0"
+choose_colour "$(shown "Select Color")" "#A0C0E0"
 no_window_titled "Select Color"
 
 # Sample Fade: the last swatch (sam8) lands on the end colour.
@@ -136,14 +121,14 @@ sleep 0.3
 
 # Toggle Arrows twice (the Help menu's first item): the box shows the first time only.
 keys_to "$main" alt+h Return
-keys_to "$(window_titled "Follow The Arrows")" Return
+keys_to "$(shown "Follow The Arrows")" Return
 no_window_titled "Follow The Arrows"
 keys_to "$main" alt+h Return
 no_window_titled "Follow The Arrows"
 
 # About (the Help menu's second item).
 keys_to "$main" alt+h Down Return
-keys_to "$(window_titled "About Lumivane")" Return
+keys_to "$(shown "About Lumivane")" Return
 no_window_titled "About Lumivane"
 
 # Exit ends the program, successfully.

@@ -7,14 +7,13 @@
 # or with sudo where Chromium is missing.
 set -euo pipefail
 
-if [ -z "${LUMIVANE_PASTE_INSIDE:-}" ]; then
-    cd "$(dirname "$(readlink -f "$0")")/../.."
-    source scripts/setup.sh
+here=$(dirname "$(readlink -f "$0")")
+source "$here/../support/virtual_desktop.sh"
+if [ -z "${LUMIVANE_VIRTUAL_DESKTOP:-}" ]; then
+    source "$here/../../scripts/setup.sh"
     ensure_packages xvfb xauth xdotool xclip dbus-daemon chromium
-    export LUMIVANE_PASTE_INSIDE=1
-    exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-        dbus-run-session -- bash "$0" "$(readlink -f "$1")"
 fi
+run_on_virtual_desktop "$0" "$(readlink -f "$1")"
 
 work=$(mktemp -d)
 finish() {
@@ -23,14 +22,11 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-page=$(dirname "$(readlink -f "$0")")/paste_target.html
+page=$here/paste_target.html
 
 "$1" 2>/dev/null &
 app=$!
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^Lumivane$" >/dev/null 2>&1 && break
-    sleep 0.1
-done
+window_titled Lumivane >/dev/null
 
 # "a", a surrogate pair, the markup's own "<" and "&", an accented letter, a line break, "b".
 printf 'a\xf0\x9f\x8c\x88<&\xc3\xa9\r\nb' | xclip -selection clipboard -i
@@ -49,10 +45,7 @@ chromium --no-sandbox --disable-gpu --no-first-run --disable-background-networki
     --enable-logging=stderr --v=0 --window-position=0,530 --window-size=1000,230 \
     "file://$page" 2>"$work/chromium.log" &
 browser=$!
-for _ in $(seq 150); do
-    xdotool search --onlyvisible --name "Paste here" >/dev/null 2>&1 && break
-    sleep 0.1
-done
+window_titled "Paste here - Chromium" >/dev/null
 sleep 2
 xdotool mousemove 300 700 click 1
 sleep 0.5
