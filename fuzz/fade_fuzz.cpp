@@ -1,4 +1,5 @@
-// libFuzzer target for GenerateFade and SampleFade. The input is read front to back:
+// libFuzzer target for GenerateFade, in both its forms, and SampleFade. The input is read front
+// to back:
 //
 //   pick, 1 byte      pick % 3 is the name (Original Fade, New Fade, Random Colors) and
 //                     pick / 3 % 8 how the method text is made of it: 0 to 4 the name exactly,
@@ -258,6 +259,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Require(forMarkup.Count() == 0, "GenerateFade drew without making a change");
     }
+
+    // The form that hands the markup over in pieces hands over the same markup, or nothing.
+    InputRandom forPieces = random;
+    std::u16string pieces;
+    const bool handed = GenerateFade(
+        text, method, start, end, [&pieces](std::u16string_view piece) { pieces += piece; },
+        forPieces);
+    Require(handed == markup.has_value() && pieces == markup.value_or(std::u16string()),
+            "GenerateFade's pieces differ from its markup");
 
     InputRandom forSwatches = random;
     const auto swatches = SampleFade(method, start, end, forSwatches);

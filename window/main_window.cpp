@@ -457,7 +457,7 @@ void MainWindow::ToggleArrows() {
 void MainWindow::About() {
     ShowMessage(tr("About Lumivane"),
                 {tr("Lumivane 1st Release"),
-                 tr("Free to use for your own web pages; the markup you make is yours."),
+                 tr("Free software under the MIT licence; the markup you make is yours."),
                  tr("Questions and ideas are welcome: write to the Lumivane developers."),
                  tr("See the Readme File For More Info!")});
 }
