@@ -32,8 +32,7 @@ void Write(QTextCursor& cursor, const DisplayPiece& piece) {
             cursor.insertText(piece.units.toString(), QTextCharFormat());
             break;
         case Shown::StandIn:
-            cursor.insertText(QString(StandInGlyph(piece.units.front())),
-                              Marked(kStandInObject, piece.units));
+            cursor.insertText(QString(kStandInGlyph), Marked(kStandInObject, piece.units));
             break;
         case Shown::LineBreak:
             cursor.insertBlock(QTextBlockFormat(), piece.units == kEnteredLineBreak

@@ -5,7 +5,6 @@
 namespace lumivane {
 namespace {
 
-constexpr QStringView kCrLf = u"\r\n";
 constexpr QStringView kCr = u"\r";
 constexpr QStringView kNothing;
 
@@ -17,10 +16,6 @@ bool NeedsCare(char16_t unit) {
 }
 
 }  // namespace
-
-QChar StandInGlyph(QChar /*unit*/) {
-    return QChar::ReplacementCharacter;
-}
 
 void DisplayCutter::BreakLine(QStringView units, const Take& take) {
     take({Shown::LineBreak, units});
@@ -41,7 +36,7 @@ void DisplayCutter::Add(QStringView part, const Take& take) {
     if (crWaiting_) {
         crWaiting_ = false;
         const bool crLf = part.front() == u'\n';
-        BreakLine(crLf ? kCrLf : kCr, take);
+        BreakLine(crLf ? kEnteredLineBreak : kCr, take);
         at = runStart = crLf ? 1 : 0;
     }
     for (; at < part.size(); ++at) {
@@ -55,7 +50,7 @@ void DisplayCutter::Add(QStringView part, const Take& take) {
             if (at + 1 == part.size()) {
                 crWaiting_ = true;
             } else if (part[at + 1] == u'\n') {
-                BreakLine(kCrLf, take);
+                BreakLine(kEnteredLineBreak, take);
                 ++at;
             } else {
                 BreakLine(kCr, take);

@@ -16,7 +16,7 @@ namespace lumivane {
 
 enum class Shown : std::uint8_t {
     AsIs,       // the units themselves
-    StandIn,    // one unit the editor would take for a mark of its own, shown as StandInGlyph
+    StandIn,    // one unit the editor would take for a mark of its own, shown as kStandInGlyph
     LineBreak,  // a line break on screen
 };
 
@@ -28,16 +28,17 @@ struct DisplayPiece {
     QStringView units;
 };
 
-// What a line break made on screen, with Enter, stands for.
+// A line break of the text as CR LF: what a line break made on screen with Enter stands for,
+// so it needs no mark.
 inline constexpr QStringView kEnteredLineBreak = u"\r\n";
 
 // A display line at least this long is broken at its next space; one twice as long, anywhere
 // but inside a surrogate pair.
 inline constexpr qsizetype kLongLine = 16'384;
 
-// A glyph that the fonts of a plain desktop draw, for a unit that the editor would take for a
-// mark of its own (U+FDD0 and U+FDD1).
-QChar StandInGlyph(QChar unit);
+// What a unit that the editor would take for a mark of its own (U+FDD0 and U+FDD1) shows as:
+// U+FFFD, which the fonts of a plain desktop draw.
+inline constexpr QChar kStandInGlyph = QChar::ReplacementCharacter;
 
 // Cuts a text into display pieces. The text may arrive in parts, as the fade engine writes it:
 // the pieces come out the same however it is cut, but for where runs of units shown as they are
