@@ -2,9 +2,10 @@
 # A whole session with the real program ($1) on a real X server (Xvfb), driven by real key
 # presses and clicks (xdotool) and read through the real clipboard (xclip): both colour dialogs,
 # each confirmed once and cancelled once, a custom colour defined inside one, Sample Fade,
-# Generate, Copy, Paste, Clear, Toggle Arrows twice, About and Exit. The home, configuration,
-# data, cache and runtime folders are fresh and empty, and must be so afterwards: the program
-# keeps nothing between runs. fontconfig's own font cache is the platform's and may stay.
+# Generate, Copy, Paste, Clear, Toggle Arrows twice, About and Exit, and two access keys whose
+# clicks land while a colour dialog is open. The home, configuration, data, cache and runtime
+# folders are fresh and empty, and must be so afterwards: the program keeps nothing between
+# runs. fontconfig's own font cache is the platform's and may stay.
 set -euo pipefail
 source "$(dirname "$(readlink -f "$0")")/support/virtual_desktop.sh"
 run_on_virtual_desktop "$0" "$@"
@@ -100,6 +101,19 @@ no_window_titled "Select Color"
 keys_to "$main" alt+a
 sleep 0.3
 [ "$(pixel 480 378)" = "#A0C0E0" ] || fail "sam8 shows $(pixel 480 378), not #A0C0E0"
+
+# Generate's access key right after Start Color's: its click lands while the colour dialog is
+# open, and is dropped there as a click on the window behind the dialog is. So is Clear Text's.
+xdotool windowfocus --sync "$main"
+xdotool key --delay 20 alt+s alt+g alt+t
+dialog=$(shown "Select Color")
+sleep 0.5  # the clicks land while it is open
+keys_to "$dialog" Escape
+no_window_titled "Select Color"
+keys_to "$main" alt+c
+sleep 0.3
+[ "$(clipboard)" = "Enter Text Here" ] ||
+    fail "Generate or Clear Text ran under the colour dialog: Copy gave '$(clipboard)'"
 
 # Generate on "ab", then Copy.
 xdotool mousemove 300 280 click 1

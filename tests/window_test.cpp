@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include <chrono>
@@ -159,6 +160,8 @@ private slots:
     void colourDialogSetsOnlyItsSwatch_data();
     void colourDialogSetsOnlyItsSwatch();
     void colourDialogOpensBlackWithWhiteCustomSlots();
+    void noCommandRunsUnderADialog_data();
+    void noCommandRunsUnderADialog();
     void clearCopyPasteByButtonAndMenu_data();
     void clearCopyPasteByButtonAndMenu();
     void pasteWithoutTextKeepsTheText();
@@ -187,6 +190,8 @@ private:
     void answerNextDialog(std::function<void(QWidget*)> answer) { answer_ = std::move(answer); }
     void answerDialog(QDialog& dialog);
     QStringList arrowVisibility() const;
+    // What the commands can change, each as a line, so that a difference shows what changed.
+    QStringList commandState() const;
     template <typename Widget>
     Widget* child(const char* name) const {
         return lumivane::testing::FindControl<Widget>(*window_, name);
@@ -812,6 +817,49 @@ void WindowTest::colourDialogOpensBlackWithWhiteCustomSlots() {
     QCOMPARE(child<Swatch>("txtEnd")->Color(), 0);
 }
 
+// A button's access key clicks it 100 ms later. Pressed right after Start Color's, its click
+// lands inside the colour dialog's event loop; so does a menu command that a timer triggers.
+// None of them may run there: everything stays as it was, and no other dialog opens.
+void WindowTest::noCommandRunsUnderADialog_data() {
+    QTest::addColumn<Qt::Key>("accessKey");
+    QTest::addColumn<QString>("menuItem");
+
+    QTest::newRow("Generate") << Qt::Key_G << QString();
+    QTest::newRow("Sample Fade") << Qt::Key_A << QString();
+    QTest::newRow("End Color") << Qt::Key_E << QString();
+    QTest::newRow("Clear Text") << Qt::Key_T << QString();
+    QTest::newRow("Copy") << Qt::Key_C << QString();
+    QTest::newRow("Paste") << Qt::Key_P << QString();
+    QTest::newRow("Exit") << Qt::Key_X << QString();
+    QTest::newRow("menu Clear Text") << Qt::Key_unknown << QStringLiteral("clear");
+    QTest::newRow("menu Paste From Clipboard") << Qt::Key_unknown << QStringLiteral("paste");
+    QTest::newRow("menu Toggle Arrows") << Qt::Key_unknown << QStringLiteral("Arrows");
+}
+
+void WindowTest::noCommandRunsUnderADialog() {
+    QFETCH(Qt::Key, accessKey);
+    QFETCH(QString, menuItem);
+    selectMethod(QStringLiteral("Random Colors"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
+    const QStringList before = commandState();
+
+    answerNextDialog([](QWidget* dialog) {
+        QTest::qWait(300);  // the delayed click and the timer fire meanwhile
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::keyClick(window_.get(), Qt::Key_S, Qt::AltModifier);
+    if (accessKey != Qt::Key_unknown) {
+        QTest::keyClick(window_.get(), accessKey, Qt::AltModifier);
+    } else {
+        QTimer::singleShot(150, child<QAction>(qPrintable(menuItem)), &QAction::trigger);
+    }
+    QTRY_COMPARE(dialogsSeen_, QStringList{QStringLiteral("Select Color")});
+    QTest::qWait(300);
+
+    QCOMPARE(commandState(), before);
+    QCOMPARE(dialogsSeen_, QStringList{QStringLiteral("Select Color")});
+}
+
 void WindowTest::clearCopyPasteByButtonAndMenu_data() {
     QTest::addColumn<bool>("byMenu");
     QTest::newRow("buttons") << false;
@@ -983,6 +1031,20 @@ void WindowTest::exitEndsTheProgram() {
     QTest::keyClick(window_.get(), key, Qt::AltModifier);
     QTRY_VERIFY(!window_->isVisible());
     QVERIFY(dialogsSeen_.isEmpty());
+}
+
+QStringList WindowTest::commandState() const {
+    QStringList state = {
+        QStringLiteral("text: ") + child<TextArea>("txtBox")->Text(),
+        QStringLiteral("clipboard: ") + QGuiApplication::clipboard()->text(),
+        QStringLiteral("description: ") + child<QLabel>("labDesc")->text(),
+        QStringLiteral("arrows shown: %1").arg(arrowVisibility().size()),
+        QStringLiteral("window shown: %1").arg(window_->isVisible()),
+    };
+    for (const char* swatch : {"txtStart", "txtEnd", "sam1", "sam8"}) {
+        state << QStringLiteral("%1: %2").arg(swatch).arg(child<Swatch>(swatch)->Color(), 6, 16);
+    }
+    return state;
 }
 
 QStringList WindowTest::arrowVisibility() const {

@@ -33,9 +33,9 @@
 #include <string_view>
 #include <utility>
 
+#include "bindings.h"
 #include "contrast.h"
 #include "conversions.h"
-#include "event_hook.h"
 #include "fade.h"
 #include "hover_hints.h"
 #include "line_shape.h"
@@ -269,17 +269,17 @@ void MainWindow::CreateMenus() {
     };
     // The menu bar stands on the window's grey; the menus that drop down follow the desktop.
     SetTextReadableOn(menuBar(), kWindowGrey, {QPalette::ButtonText, QPalette::WindowText});
+    const auto run = [this](QAction* action, void (MainWindow::*handler)()) {
+        OnSignal(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
     QMenu* file = menu("File", tr("&File"));
-    connect(item(file, "clear", tr("Clear Text")), &QAction::triggered, this, &MainWindow::Clear);
+    run(item(file, "clear", tr("Clear Text")), &MainWindow::Clear);
     QMenu* edit = menu("Edit", tr("E&dit"));
-    connect(item(edit, "copy", tr("Copy All To Clipboard")), &QAction::triggered, this,
-            &MainWindow::Copy);
-    connect(item(edit, "paste", tr("Paste From Clipboard")), &QAction::triggered, this,
-            &MainWindow::Paste);
+    run(item(edit, "copy", tr("Copy All To Clipboard")), &MainWindow::Copy);
+    run(item(edit, "paste", tr("Paste From Clipboard")), &MainWindow::Paste);
     QMenu* help = menu("Help", tr("&Help"));
-    connect(item(help, "Arrows", tr("Toggle Arrows")), &QAction::triggered, this,
-            &MainWindow::ToggleArrows);
-    connect(item(help, "About", tr("&About")), &QAction::triggered, this, &MainWindow::About);
+    run(item(help, "Arrows", tr("Toggle Arrows")), &MainWindow::ToggleArrows);
+    run(item(help, "About", tr("&About")), &MainWindow::About);
 }
 
 // Created last so that they lie over every other control.
@@ -316,14 +316,17 @@ void MainWindow::SetTabOrder() {
 }
 
 void MainWindow::ConnectHandlers() {
-    connect(cmdGenerate, &QPushButton::clicked, this, &MainWindow::Generate);
-    connect(cmdSample, &QPushButton::clicked, this, &MainWindow::Sample);
+    const auto onClick = [this](QPushButton* button, std::function<void()> handler) {
+        OnSignal(button, &QPushButton::clicked, this, std::move(handler));
+    };
+    onClick(cmdGenerate, [this] { Generate(); });
+    onClick(cmdSample, [this] { Sample(); });
 
     // The method description follows the list's Click (any selection by mouse or keyboard, and a
     // click on the entry already selected), GotFocus and KeyPress.
-    connect(listMethod, &QListWidget::itemSelectionChanged, this,
-            &MainWindow::ShowMethodDescription);
-    connect(listMethod, &QListWidget::itemClicked, this, &MainWindow::ShowMethodDescription);
+    OnSignal(listMethod, &QListWidget::itemSelectionChanged, this,
+             [this] { ShowMethodDescription(); });
+    OnSignal(listMethod, &QListWidget::itemClicked, this, [this] { ShowMethodDescription(); });
     OnEvent(listMethod, QEvent::FocusIn, [this](const QEvent&) { ShowMethodDescription(); });
     // Before the list acts on the key, so that the entry selected when it arrives counts; a key
     // that types nothing is no key press.
@@ -333,15 +336,15 @@ void MainWindow::ConnectHandlers() {
         }
     });
 
-    connect(cmdStartCol, &QPushButton::clicked, this, [this] { ChooseSwatchColor(txtStart); });
-    connect(cmdEndCol, &QPushButton::clicked, this, [this] { ChooseSwatchColor(txtEnd); });
+    onClick(cmdStartCol, [this] { ChooseSwatchColor(txtStart); });
+    onClick(cmdEndCol, [this] { ChooseSwatchColor(txtEnd); });
     // Typing, Paste and Clear: the text is no longer the generated markup.
     connect(txtBox->document(), &QTextDocument::contentsChanged, this,
             [this] { markupUntouched_ = false; });
-    connect(cmdClear, &QPushButton::clicked, this, &MainWindow::Clear);
-    connect(cmdCopy, &QPushButton::clicked, this, &MainWindow::Copy);
-    connect(cmdPaste, &QPushButton::clicked, this, &MainWindow::Paste);
-    connect(cmdExit, &QPushButton::clicked, this, &MainWindow::Exit);
+    onClick(cmdClear, [this] { Clear(); });
+    onClick(cmdCopy, [this] { Copy(); });
+    onClick(cmdPaste, [this] { Paste(); });
+    onClick(cmdExit, [this] { Exit(); });
 
     // The Exit caption answers the pointer moving over three controls, buttons pressed or not.
     const auto onPointerMove = [](QWidget* control, const std::function<void()>& react) {

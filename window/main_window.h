@@ -28,7 +28,9 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
-private slots:
+private:
+    // The handlers of the event table, bound in ConnectHandlers and CreateMenus through
+    // bindings.h, which keeps them from running while a modal dialog is open.
     void Generate();
     void Sample();
     void ShowMethodDescription();
@@ -40,7 +42,6 @@ private slots:
     void ToggleArrows();
     void About();
 
-private:
     void CreateControls();
     void CreateMenus();
     void CreateArrows();

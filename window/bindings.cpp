@@ -1,9 +1,7 @@
-#include "event_hook.h"
+#include "bindings.h"
 
-#include <QObject>
+#include <QApplication>
 #include <QWidget>
-
-#include <utility>
 
 namespace lumivane {
 namespace {
@@ -18,7 +16,7 @@ public:
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == type_) {
+        if (event->type() == type_ && TakesCommands()) {
             handler_(*event);
         }
         return false;  // the control still handles it
@@ -30,6 +28,10 @@ private:
 };
 
 }  // namespace
+
+bool TakesCommands() {
+    return QApplication::activeModalWidget() == nullptr;
+}
 
 void OnEvent(QWidget* control, QEvent::Type type, std::function<void(const QEvent&)> handler) {
     new EventHook(control, type, std::move(handler));  // owned by `control`
