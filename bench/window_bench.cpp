@@ -206,8 +206,9 @@ void CopyMarkup(benchmark::State& state, const QString& text, bool edited) {
     shown.TxtBox()->SetText(text);
     shown.CmdGenerate()->click();
     if (edited) {
-        shown.TxtBox()->moveCursor(QTextCursor::End);
-        shown.TxtBox()->insertPlainText(QStringLiteral("x"));
+        QTextCursor end(shown.TxtBox()->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("x"));
     }
     const QString expected = shown.TxtBox()->Text();
     for (auto _ : state) {

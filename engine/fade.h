@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,12 @@ std::optional<FadeMethod> FindMethod(std::u16string_view text);
 std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16string_view method,
                                            ColorValue start, ColorValue end,
                                            RandomSource& random = ProgramRandom());
+
+// The most units the markup of a text of `units` units can take, whatever the method and the
+// colours: a character of one unit makes an element of at most 30, one of two units at most 31.
+constexpr std::size_t MostMarkupUnits(std::size_t units) {
+    return units * 30;
+}
 
 // Receives markup in pieces, in order, as it is written; a piece lives only during the call.
 using MarkupSink = std::function<void(std::u16string_view piece)>;

@@ -159,6 +159,7 @@ void CheckMarkup(std::u16string_view markup, std::u16string_view text, std::size
                  ColorValue start, ColorValue end, InputRandom replay, const InputRandom& used) {
     const auto elements = testing::ReadElements(markup);
     Require(elements.has_value(), "markup is not a run of well-formed elements");
+    Require(markup.size() <= MostMarkupUnits(text.size()), "markup longer than its most");
 
     // Each element holds the text's next character whole, so together they give the text back.
     std::size_t at = 0;

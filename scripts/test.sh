@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an optimised build with
-# warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer. Then fuzzes the
+# warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer, where two
+# minutes of random real input storm the program on a virtual X server. Then fuzzes the
 # engine and the text display, half a minute each (LUMIVANE_FUZZ_SECONDS), and checks the
 # installation and the Debian package.
 set -euo pipefail

@@ -374,6 +374,29 @@ TEST(GenerateFade, NeverOverflowsOnExtremeColourValues) {
     }
 }
 
+// The text area makes room for the markup before the engine writes it, by this bound: every
+// element at its longest, eight digits, and every character a single unit.
+TEST(GenerateFade, StaysWithinTheMostMarkupUnits) {
+    constexpr ColorValue kLowest = std::numeric_limits<ColorValue>::min();
+    const struct {
+        std::u16string_view text;
+        ColorValue start;
+        ColorValue end;
+    } cases[] = {
+        {u"abcd", kLowest, kLowest},  // New Fade's value 0x80000000 throughout: the longest
+        {u"a\U0001F600b\r\n", kLowest, kLowest},
+        {u"Enter Text Here", kBlue, kYellow},
+    };
+    for (const auto& c : cases) {
+        for (const FadeMethod method : kFadeMethods) {
+            const auto markup = GenerateFade(c.text, MethodName(method), c.start, c.end);
+            ASSERT_TRUE(markup.has_value());
+            EXPECT_LE(markup->size(), MostMarkupUnits(c.text.size())) << Ascii(MethodName(method));
+        }
+    }
+    EXPECT_EQ(GenerateFade(u"abcd", u"New Fade", kLowest, kLowest)->size(), MostMarkupUnits(4));
+}
+
 // Draws that step evenly through [0, 1), the same in every copy.
 class SteppingRandom final : public RandomSource {
 public:

@@ -3,10 +3,12 @@
 // is what a plain string of units would be after the same edit. The seed is printed; set
 // LUMIVANE_TEST_SEED to try another.
 
+#include <private/qtextdocument_p.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -17,7 +19,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "display_check.h"
@@ -61,6 +65,8 @@ private slots:
     void displayReadsBackAsTheText();
     void textAreaReadsBackAsTheText();
     void editsMatchAPlainString();
+    void storeStaysWithinItsCapacity();
+    void textsThatDoNotFitAreRefused();
     void lineBreaksShowAsLineBreaks();
 
 private:
@@ -72,10 +78,12 @@ private:
     // The length of the text that the document positions before `position` show.
     int unitsBefore(int position) const { return area_->TextBetween(0, position).size(); }
     void select(int anchor, int position);
+    void randomEdit(QString& model, QString& action);
 
     std::uint32_t seed_ = Seed();
     std::mt19937 rng_{seed_};
     std::unique_ptr<TextArea> area_;
+    bool longTexts_ = true;  // texts long enough to be broken for the display, now and then
 };
 
 void TextAreaTest::initTestCase() {
@@ -96,7 +104,7 @@ void TextAreaTest::cleanup() {
 // line long enough to be broken for the display, with spaces or without.
 QString TextAreaTest::randomText() {
     QString text;
-    const int length = chance(0.15) ? pick(kLongLine, 3 * kLongLine) : pick(0, 60);
+    const int length = longTexts_ && chance(0.15) ? pick(kLongLine, 3 * kLongLine) : pick(0, 60);
     const bool spaces = chance(0.5);
     while (text.size() < length) {
         const int what = pick(0, 99);
@@ -150,13 +158,15 @@ void TextAreaTest::textAreaReadsBackAsTheText() {
         if (chance(0.5)) {
             area_->SetText(text);
         } else {
-            TextArea::Rewrite rewrite(*area_);
+            std::optional<TextArea::Rewrite> rewrite = area_->StartRewrite(text.size());
+            QVERIFY(rewrite.has_value());
             qsizetype from = 0;
             for (const qsizetype cut : randomCuts(text.size())) {
-                rewrite.Append(QStringView(text).sliced(from, cut - from));
+                rewrite->Append(QStringView(text).sliced(from, cut - from));
                 from = cut;
             }
-            rewrite.Append(QStringView(text).sliced(from));
+            rewrite->Append(QStringView(text).sliced(from));
+            rewrite->Finish();
         }
         QVERIFY2(area_->Text() == text, qPrintable(DescribeUnits(text)));
     }
@@ -192,101 +202,201 @@ void TextAreaTest::select(int anchor, int position) {
 
 // Typing, Backspace and Delete, Enter, Paste, and Ctrl+C, Ctrl+X and Ctrl+V of selections, next
 // to line breaks and stand-ins most of all, on the widget and on a plain string alike.
-void TextAreaTest::editsMatchAPlainString() {
+// One edit at a random place, next to a line break or a stand-in most often, on the widget and on
+// the plain string `model` alike: typing, Backspace or Delete, Enter, Ctrl+V, Ctrl+C or Ctrl+X.
+// `action` says which, for a failure's message.
+void TextAreaTest::randomEdit(QString& model, QString& action) {
     QClipboard* clipboard = QGuiApplication::clipboard();
+    const int at = randomPosition();
+    const int other = chance(0.5) ? at : randomPosition();
+    const int from = std::min(at, other);
+    const int to = std::max(at, other);
+    const int unitsFrom = unitsBefore(from);
+    const int unitsTo = unitsBefore(to);
+    const int countBefore = area_->document()->characterCount();
+    switch (pick(0, 7)) {
+        case 0:
+        case 1: {  // typing over the selection, now and then what looks odd
+            const QString typed =
+                chance(0.7) ? QString(QChar(static_cast<char16_t>(pick(u'a', u'z'))))
+                            : kTypedOddly[static_cast<std::size_t>(pick(0, kTypedOddly.size() - 1))]
+                                  .toString();
+            select(from, to);
+            QTest::sendKeyEvent(QTest::Click, area_.get(), Qt::Key_unknown, typed, Qt::NoModifier);
+            model.replace(unitsFrom, unitsTo - unitsFrom, typed);
+            action = QStringLiteral("typing %1").arg(DescribeUnits(typed));
+            break;
+        }
+        case 2:
+        case 3: {  // Backspace or Delete with no selection: what goes is what was shown
+            const bool backspace = chance(0.5);
+            const int end = area_->document()->characterCount() - 1;
+            std::array<int, 5> unitsNear{};  // before the positions at - 2 to at + 2
+            for (int k = 0; k < 5; ++k) {
+                unitsNear[static_cast<std::size_t>(k)] =
+                    unitsBefore(std::clamp(at - 2 + k, 0, end));
+            }
+            select(at, at);
+            QTest::keyClick(area_.get(), backspace ? Qt::Key_Backspace : Qt::Key_Delete);
+            const int gone = countBefore - area_->document()->characterCount();
+            QVERIFY2(gone >= 0 && gone <= 2, qPrintable(QString::number(gone)));
+            const int first = backspace ? 2 - gone : 2;  // in unitsNear
+            const int units = unitsNear[static_cast<std::size_t>(first + gone)] -
+                              unitsNear[static_cast<std::size_t>(first)];
+            model.remove(unitsNear[static_cast<std::size_t>(first)], units);
+            action = QStringLiteral("%1 at %2")
+                         .arg(backspace ? QStringLiteral("Backspace") : QStringLiteral("Delete"))
+                         .arg(at);
+            break;
+        }
+        case 4: {
+            select(from, to);
+            QTest::keyClick(area_.get(), Qt::Key_Return);
+            model.replace(unitsFrom, unitsTo - unitsFrom, QStringLiteral("\r\n"));
+            action = QStringLiteral("Enter");
+            break;
+        }
+        case 5: {
+            const QString pasted = randomText();
+            clipboard->setText(pasted);
+            select(from, to);
+            QTest::keySequence(area_.get(), QKeySequence::Paste);
+            model.replace(unitsFrom, unitsTo - unitsFrom, pasted);
+            action = QStringLiteral("Ctrl+V of %1").arg(DescribeUnits(pasted));
+            break;
+        }
+        default: {
+            const bool cut = chance(0.5);
+            select(from, to);
+            clipboard->clear();
+            QTest::keySequence(area_.get(), cut ? QKeySequence::Cut : QKeySequence::Copy);
+            if (from != to) {
+                QCOMPARE(clipboard->text(), model.mid(unitsFrom, unitsTo - unitsFrom));
+            }
+            if (cut) {
+                model.remove(unitsFrom, unitsTo - unitsFrom);
+            }
+            action = cut ? QStringLiteral("Ctrl+X") : QStringLiteral("Ctrl+C");
+            break;
+        }
+    }
+}
+
+// Typing, Backspace and Delete, Enter, Paste, and Ctrl+C, Ctrl+X and Ctrl+V of selections, next
+// to line breaks and stand-ins most of all, on the widget and on a plain string alike.
+void TextAreaTest::editsMatchAPlainString() {
     area_->setFocus();
     for (int round = 0; round < 200; ++round) {
         QString model = randomText();
         area_->SetText(model);
         for (int step = 0; step < 30; ++step) {
-            const int at = randomPosition();
-            const int other = chance(0.5) ? at : randomPosition();
-            const int from = std::min(at, other);
-            const int to = std::max(at, other);
-            const int unitsFrom = unitsBefore(from);
-            const int unitsTo = unitsBefore(to);
-            const int countBefore = area_->document()->characterCount();
             const QString before = model;
             QString action;
-            switch (pick(0, 7)) {
-                case 0:
-                case 1: {  // typing over the selection, now and then what looks odd
-                    const QString typed =
-                        chance(0.7)
-                            ? QString(QChar(static_cast<char16_t>(pick(u'a', u'z'))))
-                            : kTypedOddly[static_cast<std::size_t>(pick(0, kTypedOddly.size() - 1))]
-                                  .toString();
-                    select(from, to);
-                    QTest::sendKeyEvent(QTest::Click, area_.get(), Qt::Key_unknown, typed,
-                                        Qt::NoModifier);
-                    model.replace(unitsFrom, unitsTo - unitsFrom, typed);
-                    action = QStringLiteral("typing %1").arg(DescribeUnits(typed));
-                    break;
-                }
-                case 2:
-                case 3: {  // Backspace or Delete with no selection: what goes is what was shown
-                    const bool backspace = chance(0.5);
-                    const int end = area_->document()->characterCount() - 1;
-                    std::array<int, 5> unitsNear{};  // before the positions at - 2 to at + 2
-                    for (int k = 0; k < 5; ++k) {
-                        unitsNear[static_cast<std::size_t>(k)] =
-                            unitsBefore(std::clamp(at - 2 + k, 0, end));
-                    }
-                    select(at, at);
-                    QTest::keyClick(area_.get(), backspace ? Qt::Key_Backspace : Qt::Key_Delete);
-                    const int gone = countBefore - area_->document()->characterCount();
-                    QVERIFY2(gone >= 0 && gone <= 2, qPrintable(QString::number(gone)));
-                    const int first = backspace ? 2 - gone : 2;  // in unitsNear
-                    const int units = unitsNear[static_cast<std::size_t>(first + gone)] -
-                                      unitsNear[static_cast<std::size_t>(first)];
-                    model.remove(unitsNear[static_cast<std::size_t>(first)], units);
-                    action =
-                        QStringLiteral("%1 at %2")
-                            .arg(backspace ? QStringLiteral("Backspace") : QStringLiteral("Delete"))
-                            .arg(at);
-                    break;
-                }
-                case 4: {
-                    select(from, to);
-                    QTest::keyClick(area_.get(), Qt::Key_Return);
-                    model.replace(unitsFrom, unitsTo - unitsFrom, QStringLiteral("\r\n"));
-                    action = QStringLiteral("Enter");
-                    break;
-                }
-                case 5: {
-                    const QString pasted = randomText();
-                    clipboard->setText(pasted);
-                    select(from, to);
-                    QTest::keySequence(area_.get(), QKeySequence::Paste);
-                    model.replace(unitsFrom, unitsTo - unitsFrom, pasted);
-                    action = QStringLiteral("Ctrl+V of %1").arg(DescribeUnits(pasted));
-                    break;
-                }
-                default: {
-                    const bool cut = chance(0.5);
-                    select(from, to);
-                    clipboard->clear();
-                    QTest::keySequence(area_.get(), cut ? QKeySequence::Cut : QKeySequence::Copy);
-                    if (from != to) {
-                        QCOMPARE(clipboard->text(), model.mid(unitsFrom, unitsTo - unitsFrom));
-                    }
-                    if (cut) {
-                        model.remove(unitsFrom, unitsTo - unitsFrom);
-                    }
-                    action = cut ? QStringLiteral("Ctrl+X") : QStringLiteral("Ctrl+C");
-                    break;
-                }
+            randomEdit(model, action);
+            if (QTest::currentTestFailed()) {
+                return;
             }
-            QVERIFY2(area_->Text() == model,
-                     qPrintable(QStringLiteral("round %1, step %2: %3 of [%4, %5) in %6 gave %7")
-                                    .arg(round)
-                                    .arg(step)
-                                    .arg(action)
-                                    .arg(from)
-                                    .arg(to)
-                                    .arg(DescribeUnits(before), DescribeUnits(area_->Text()))));
+            QVERIFY2(
+                area_->Text() == model,
+                qPrintable(QStringLiteral("round %1, step %2: %3 in %4 gave %5")
+                               .arg(round)
+                               .arg(step)
+                               .arg(action, DescribeUnits(before), DescribeUnits(area_->Text()))));
         }
     }
+}
+
+// Qt's document keeps every unit written into it in one store, for undo, until the text is set
+// anew, and fails once that store passes 2^31 - 1 units. A long run of edits, undo and redo on a
+// cramped text area: the store never passes the capacity, and the compactions that keep it so
+// change nothing that can be seen, the text, the cursor and the selection.
+void TextAreaTest::storeStaysWithinItsCapacity() {
+    constexpr qsizetype kCramped = 1'000;
+    std::unique_ptr<TextArea> roomy =
+        std::exchange(area_, std::make_unique<TextArea>(nullptr, kCramped));
+    const auto restore = qScopeGuard([&] {
+        area_ = std::move(roomy);
+        longTexts_ = true;
+    });
+    longTexts_ = false;
+    area_->resize(577, 153);
+    area_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(area_.get()));
+    area_->setFocus();
+    const auto store = [this] {
+        return QTextDocumentPrivate::get(area_->document())->buffer().size();
+    };
+
+    QString model = randomText();
+    QVERIFY(area_->SetText(model));
+    int compactions = 0;
+    for (int step = 0; step < 8'000; ++step) {
+        const qsizetype storeBefore = store();
+        const QString before = model;
+        QString action;
+        if (model.size() > 300) {  // keeps the text itself short
+            QTest::keySequence(area_.get(), QKeySequence::SelectAll);
+            QTest::keyClick(area_.get(), Qt::Key_Delete);
+            model.clear();
+            action = QStringLiteral("Ctrl+A, Delete");
+        } else if (chance(0.1)) {
+            const bool undo = chance(0.6);
+            QTest::keySequence(area_.get(), undo ? QKeySequence::Undo : QKeySequence::Redo);
+            model = area_->Text();
+            action = undo ? QStringLiteral("Ctrl+Z") : QStringLiteral("Ctrl+Shift+Z");
+        } else {
+            randomEdit(model, action);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        const int cursor = area_->textCursor().position();
+        QCoreApplication::processEvents();  // a compaction waits for the edit to be over
+        if (store() < storeBefore) {
+            ++compactions;
+            QCOMPARE(area_->textCursor().position(), cursor);
+        }
+        QVERIFY2(store() <= kCramped,
+                 qPrintable(QStringLiteral("step %1: %2 left %3 units in the store")
+                                .arg(step)
+                                .arg(action)
+                                .arg(store())));
+        QVERIFY2(area_->Text() == model,
+                 qPrintable(QStringLiteral("step %1: %2 in %3 gave %4")
+                                .arg(step)
+                                .arg(action, DescribeUnits(before), DescribeUnits(area_->Text()))));
+    }
+    QVERIFY2(compactions >= 10, qPrintable(QString::number(compactions)));
+}
+
+// What could not fit is refused whole, and the text stays as it was.
+void TextAreaTest::textsThatDoNotFitAreRefused() {
+    TextArea area(nullptr, 1'000);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const QString fits(900, u'x');
+    const QString tooLong(1'000, u'y');  // with the document's last line break, 1,001 units
+    QVERIFY(area.SetText(fits));
+    QVERIFY(!area.SetText(tooLong));
+    QCOMPARE(area.Text(), fits);
+    QVERIFY(!area.StartRewrite(tooLong.size()).has_value());
+    QCOMPARE(area.Text(), fits);
+
+    QGuiApplication::clipboard()->setText(tooLong);
+    area.setFocus();
+    QTest::keySequence(&area, QKeySequence::SelectAll);
+    QTest::keySequence(&area, QKeySequence::Paste);
+    QCOMPARE(area.Text(), fits);
+
+    // A rewrite writes no more than the most it was started for.
+    std::optional<TextArea::Rewrite> rewrite = area.StartRewrite(10);
+    QVERIFY(rewrite.has_value());
+    rewrite->Append(u"0123456789");
+    rewrite->Append(tooLong);
+    rewrite->Finish();
+    QVERIFY2(area.Text().startsWith(QStringLiteral("0123456789")) &&
+                 area.Text().size() <= lumivane::DisplayUnitsAtMost(10),
+             qPrintable(DescribeUnits(area.Text())));
 }
 
 // A lone CR or LF, as faded markup holds them, and U+2029 show as line breaks, which every font

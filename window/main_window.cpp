@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -365,16 +366,18 @@ QString MainWindow::SelectedMethod() const {
 }
 
 // The markup goes into the text area as the engine writes it, so that no copy of the whole is
-// made on the way.
+// made on the way. A text whose markup the text area could not hold is left as it is.
 void MainWindow::Generate() {
     const QString text = txtBox->Text();
-    bool generated = false;
-    {
-        TextArea::Rewrite markup(*txtBox);
-        generated = GenerateFade(
-            ToEngineText(text), ToEngineText(SelectedMethod()), txtStart->Color(), txtEnd->Color(),
-            [&markup](std::u16string_view piece) { markup.Append(ToQStringView(piece)); });
+    std::optional<TextArea::Rewrite> markup =
+        txtBox->StartRewrite(static_cast<qsizetype>(MostMarkupUnits(text.size())));
+    if (!markup) {
+        return;
     }
+    const bool generated = GenerateFade(
+        ToEngineText(text), ToEngineText(SelectedMethod()), txtStart->Color(), txtEnd->Color(),
+        [&markup](std::u16string_view piece) { markup->Append(ToQStringView(piece)); });
+    markup->Finish();
     // Set once the markup is complete; any change to it from now on clears it again.
     if (generated) {
         markupUntouched_ = true;
@@ -428,7 +431,8 @@ void MainWindow::Copy() {
     QGuiApplication::clipboard()->setMimeData(new CopiedText(txtBox->Text(), markupUntouched_));
 }
 
-// A clipboard without plain text (a picture, nothing at all) leaves the text as it is.
+// A clipboard without plain text (a picture, nothing at all) leaves the text as it is, and so
+// does one whose text the text area could not hold.
 void MainWindow::Paste() {
     const QMimeData* content = QGuiApplication::clipboard()->mimeData();
     if (content != nullptr && content->hasText()) {

@@ -1,12 +1,16 @@
 #include "text_area.h"
 
+#include <QInputMethodEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace lumivane {
 namespace {
@@ -42,6 +46,11 @@ void Write(QTextCursor& cursor, const DisplayPiece& piece) {
     }
 }
 
+// The units a display piece takes in the document.
+qsizetype ShownUnits(const DisplayPiece& piece) {
+    return piece.shown == Shown::AsIs ? piece.units.size() : 1;
+}
+
 // What the line break in front of `block` stands for.
 QString LineBreakBefore(const QTextBlock& block) {
     const QTextCharFormat format = block.charFormat();
@@ -66,11 +75,15 @@ void AppendText(QString& text, const QTextFragment& fragment, int from, int to) 
 
 }  // namespace
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
+TextArea::TextArea(QWidget* parent, qsizetype capacity)
+    : QPlainTextEdit(parent), capacity_(capacity) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
+    stored_ = document()->characterCount();
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int /*from*/, int /*removed*/, int added) { CountStored(added); });
 }
 
 QString TextArea::Text() const {
@@ -92,30 +105,125 @@ QString TextArea::TextBetween(int from, int to) const {
     return text;
 }
 
-void TextArea::SetText(const QString& text) {
-    Rewrite rewrite(*this);
-    rewrite.Append(text);
+bool TextArea::SetText(const QString& text) {
+    std::optional<Rewrite> rewrite = StartRewrite(text.size());
+    if (!rewrite) {
+        return false;
+    }
+    rewrite->Append(text);
+    rewrite->Finish();
+    return true;
 }
+
+std::optional<TextArea::Rewrite> TextArea::StartRewrite(qsizetype mostUnits) {
+    // A new whole text starts from an empty store, which holds the document's last line break.
+    if (1 + DisplayUnitsAtMost(mostUnits) > capacity_) {
+        return std::nullopt;
+    }
+    return Rewrite(*this, DisplayUnitsAtMost(mostUnits));
+}
+
+TextArea::Rewrite::Rewrite(TextArea& area, qsizetype mostUnits) : area_(area), room_(mostUnits) {}
 
 void TextArea::Rewrite::Append(QStringView part) {
     if (!cursor_) {
         // A new whole text starts afresh: typing is not undone past it.
         area_.document()->setUndoRedoEnabled(false);
         area_.clear();
+        area_.stored_ = area_.document()->characterCount();
         cursor_.emplace(area_.document());
         cursor_->beginEditBlock();
     }
-    cutter_.Add(part, [this](const DisplayPiece& piece) { Write(*cursor_, piece); });
+    cutter_.Add(part, [this](const DisplayPiece& piece) { Write(piece); });
 }
 
-TextArea::Rewrite::~Rewrite() {
+void TextArea::Rewrite::Write(const DisplayPiece& piece) {
+    const qsizetype units = ShownUnits(piece);
+    if (units > room_) {
+        room_ = 0;
+        return;
+    }
+    room_ -= units;
+    lumivane::Write(*cursor_, piece);
+}
+
+void TextArea::Rewrite::Finish() {
     if (!cursor_) {
         return;
     }
-    cutter_.Finish([this](const DisplayPiece& piece) { Write(*cursor_, piece); });
+    cutter_.Finish([this](const DisplayPiece& piece) { Write(piece); });
     cursor_->endEditBlock();
+    cursor_.reset();
     area_.document()->setUndoRedoEnabled(true);
     area_.moveCursor(QTextCursor::Start);
+}
+
+void TextArea::CountStored(int added) {
+    stored_ += added;
+    if (stored_ > capacity_ && !compactionQueued_) {
+        compactionQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            compactionQueued_ = false;
+            if (stored_ > capacity_) {
+                Compact();
+            }
+        });
+    }
+}
+
+bool TextArea::MakeRoom(qsizetype units) {
+    if (stored_ + units <= capacity_) {
+        return true;
+    }
+    if (document()->characterCount() + units > capacity_) {
+        return false;
+    }
+    Compact();
+    return stored_ + units <= capacity_;
+}
+
+void TextArea::Compact() {
+    // What the document shows, piece by piece with its format: a line break with that of the
+    // break in front of its line.
+    struct Shown {
+        QString units;
+        QTextCharFormat format;
+        bool lineBreak;
+    };
+    std::vector<Shown> shown;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin()) {
+            shown.push_back({QString(), block.charFormat(), true});
+        }
+        for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
+            shown.push_back({piece.fragment().text(), piece.fragment().charFormat(), false});
+        }
+    }
+    // As numbers: a cursor is moved to the start when its document is cleared.
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
+    const int scrolled = verticalScrollBar()->value();
+
+    document()->setUndoRedoEnabled(false);
+    clear();
+    stored_ = document()->characterCount();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (const Shown& piece : shown) {
+        if (piece.lineBreak) {
+            cursor.insertBlock(QTextBlockFormat(), piece.format);
+        } else {
+            cursor.insertText(piece.units, piece.format);
+        }
+    }
+    cursor.endEditBlock();
+    document()->setUndoRedoEnabled(true);
+
+    QTextCursor restored(document());
+    restored.setPosition(anchor);
+    restored.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+    verticalScrollBar()->setValue(scrolled);
 }
 
 QMimeData* TextArea::createMimeDataFromSelection() const {
@@ -129,16 +237,30 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || !source->hasText()) {
         return;
     }
+    const QString text = source->text();
+    // A paste that does not fit leaves the text as it is, as one of nothing but a picture does.
+    if (!MakeRoom(DisplayUnitsAtMost(text.size()))) {
+        return;
+    }
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     DisplayCutter cutter(cursor.positionInBlock());
     const auto write = [&cursor](const DisplayPiece& piece) { Write(cursor, piece); };
-    cutter.Add(source->text(), write);
+    cutter.Add(text, write);
     cutter.Finish(write);
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+// A committed text goes into the store like a paste.
+void TextArea::inputMethodEvent(QInputMethodEvent* event) {
+    if (!MakeRoom(event->commitString().size() + 1)) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 }  // namespace lumivane

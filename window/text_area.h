@@ -9,10 +9,12 @@
 #include <QStringView>
 #include <QTextCursor>
 
+#include <limits>
 #include <optional>
 
 #include "text_display.h"
 
+class QInputMethodEvent;
 class QMimeData;
 
 namespace lumivane {
@@ -21,36 +23,74 @@ class TextArea : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit TextArea(QWidget* parent = nullptr);
+    // Qt's text document keeps every unit ever written into it since it was last cleared, what
+    // undo may bring back included, in one store that it indexes with int: once that store
+    // passes 2^31 - 1 units, positions wrap and the document reads far outside it. The text
+    // area keeps its store within this many units, with room to spare for what the editor
+    // itself writes between two of its checks.
+    static constexpr qsizetype kCapacity = std::numeric_limits<int>::max() - (qsizetype{1} << 24);
+
+    explicit TextArea(QWidget* parent = nullptr, qsizetype capacity = kCapacity);
 
     // The whole text.
     QString Text() const;
     // The text that the document positions [from, to) show.
     QString TextBetween(int from, int to) const;
-    void SetText(const QString& text);
+    // Replaces the whole text; false, with the text left as it was, when it does not fit.
+    bool SetText(const QString& text);
 
     // Replaces the whole text with one that arrives in parts, as it is made, so that the text
     // area holds the only copy of the whole. The old text goes when the first part arrives; if
-    // none arrives, the text stays as it was. The new text is complete once this is gone.
+    // none arrives, the text stays as it was. Finish completes the new text.
     class Rewrite {
     public:
-        explicit Rewrite(TextArea& area) : area_(area) {}
-        ~Rewrite();
-        Rewrite(const Rewrite&) = delete;
-        Rewrite& operator=(const Rewrite&) = delete;
-
+        // Takes the text's next part. Units beyond the most that the rewrite was started for are
+        // dropped.
         void Append(QStringView part);
+        void Finish();
 
     private:
+        friend class TextArea;
+        Rewrite(TextArea& area, qsizetype mostUnits);
+        void Write(const DisplayPiece& piece);
+
         TextArea& area_;
+        qsizetype room_;  // display units still to be written
         std::optional<QTextCursor> cursor_;
         DisplayCutter cutter_;
     };
+    // Starts a rewrite with a text of at most `mostUnits` units; nullopt, with the text left as
+    // it is, when such a text would not fit.
+    std::optional<Rewrite> StartRewrite(qsizetype mostUnits);
 
 protected:
     // The editor's own cut, copy, paste and drag and drop carry the exact text too.
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // These set the text around the exact reading and the store's capacity.
+    using QPlainTextEdit::appendHtml;
+    using QPlainTextEdit::appendPlainText;
+    using QPlainTextEdit::insertPlainText;
+    using QPlainTextEdit::setDocument;
+    using QPlainTextEdit::setPlainText;
+
+    // Whether `units` more units can go into the store, if need be once it is compacted.
+    bool MakeRoom(qsizetype units);
+    // Writes the document afresh with exactly what it shows, so that its store holds just that;
+    // the cursor and the selection stay where they were, and undo starts anew.
+    void Compact();
+    // Counts what the document took into its store, and compacts it, once the edit is over,
+    // when that passes the capacity.
+    void CountStored(int added);
+
+    qsizetype capacity_;
+    // At least the units in the document's store: every unit added counts, though undo and
+    // redo bring back units that the store still holds.
+    qsizetype stored_ = 1;
+    bool compactionQueued_ = false;
 };
 
 }  // namespace lumivane

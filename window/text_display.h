@@ -36,6 +36,13 @@ inline constexpr QStringView kEnteredLineBreak = u"\r\n";
 // but inside a surrogate pair.
 inline constexpr qsizetype kLongLine = 16'384;
 
+// The most units the display of a text of `units` units takes: a piece takes no more units than
+// it stands for, but for a line break that stands for nothing, which needs a line of 2 ×
+// kLongLine units in front of it.
+constexpr qsizetype DisplayUnitsAtMost(qsizetype units) {
+    return units + units / (2 * kLongLine) + 1;
+}
+
 // What a unit that the editor would take for a mark of its own (U+FDD0 and U+FDD1) shows as:
 // U+FFFD, which the fonts of a plain desktop draw.
 inline constexpr QChar kStandInGlyph = QChar::ReplacementCharacter;
