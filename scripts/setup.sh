@@ -23,8 +23,9 @@ ensure_packages() {
 
 # What every build of the program needs.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
-# What the tests and the benchmarks need on top: the libraries, and for the tests that use the
-# real program a real X server with real input, the clipboard, screenshots, a session bus and
-# the accessibility bus with the library a screen reader reads it through.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip imagemagick dbus-daemon
-    at-spi2-core python3-gi gir1.2-atspi-2.0)
+# What the tests and the benchmarks need on top: the libraries, Qt's private headers (a test
+# reads how much the text document's store holds), and for the tests that use the real program
+# a real X server with real input, the clipboard, screenshots, a session bus and the
+# accessibility bus with the library a screen reader reads it through.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev qt6-base-private-dev xvfb xauth xdotool xclip
+    imagemagick dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
