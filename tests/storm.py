@@ -309,23 +309,20 @@ class Storm:
         return units <= self.most_text
 
     def sure_clear(self):
-        """Clears the text for certain: no dialog open, the program idle, then Clear Text."""
+        """Clears the text for certain: no dialog open, the program idle, then Clear Text, and
+        again if a delayed click opened a dialog over it meanwhile."""
         self.sure_clears += 1
-        for _ in range(50):
-            dialogs = self.dialogs()
-            if not dialogs:
-                break
-            self.note(f"answer dialog {dialogs[0]} with Escape, to clear the text")
-            xdotool("windowfocus", "--sync", dialogs[0])
-            xdotool("key", "Escape")
-            self.program.wait_calm(60)
-        self.calm()
-        xdotool("key", "Escape")  # a menu that is open
-        x, y = self.client_point((480, 328, 105, 25))
-        self.note(f"click Clear Text at {x},{y}, to keep the text short")
-        xdotool("mousemove", x, y, "click", 1)
-        self.calm()
-        self.text = 0
+        for _ in range(5):
+            self.close_dialogs("to clear the text")
+            self.calm()
+            xdotool("key", "Escape")  # a menu that is open
+            x, y = self.client_point((480, 328, 105, 25))
+            self.note(f"click Clear Text at {x},{y}, to keep the text short")
+            xdotool("mousemove", x, y, "click", 1)
+            self.calm()
+            if not self.dialogs():
+                self.text = 0
+                return
 
     def calm(self):
         if not self.program.wait_calm(120):
@@ -368,29 +365,36 @@ class Storm:
             self.calm()
 
     def finish(self):
-        """Closes what is open and presses Exit: the program must end with status 0."""
+        """Closes what is open and presses Exit: the program must end with status 0. A delayed
+        click may open a dialog over Exit, so it tries a few times."""
+        for _ in range(5):
+            if self.program.check_alive() == 0:
+                return
+            self.close_dialogs("to finish")
+            self.calm()
+            xdotool("key", "Escape")  # a menu that is open
+            x, y = self.client_point(EXIT_BUTTON)
+            self.note(f"click Exit at {x},{y}, to finish")
+            xdotool("mousemove", x, y, "click", 1)
+            try:
+                status = self.program.process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                continue
+            if status != 0:
+                raise StormFailure(f"the program ended with status {status} after Exit")
+            return
+        raise StormFailure("Exit did not end the program")
+
+    def close_dialogs(self, why):
         for _ in range(50):
             self.program.check_alive()
             dialogs = self.dialogs()
             if not dialogs:
-                break
-            self.note(f"answer dialog {dialogs[0]} with Escape, to finish")
+                return
+            self.note(f"answer dialog {dialogs[0]} with Escape, {why}")
             xdotool("windowfocus", "--sync", dialogs[0])
             xdotool("key", "Escape")
             self.program.wait_calm(60)
-        if self.program.check_alive() == 0:
-            return
-        self.calm()
-        xdotool("key", "Escape")
-        x, y = self.client_point(EXIT_BUTTON)
-        self.note(f"click Exit at {x},{y}, to finish")
-        xdotool("mousemove", x, y, "click", 1)
-        try:
-            status = self.program.process.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            raise StormFailure("the program did not end within 60 s of Exit") from None
-        if status != 0:
-            raise StormFailure(f"the program ended with status {status} after Exit")
 
 
 def sanitizer_report(errors):
