@@ -22,7 +22,8 @@ cmake --install $build --prefix "$PWD/$stage/usr"
 id=org.lumivane.lumivane
 expected=(usr/bin/lumivane "usr/share/applications/$id.desktop"
     "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/lumivane/copyright
-    usr/share/doc/lumivane/changelog.gz usr/share/man/man1/lumivane.1.gz)
+    usr/share/doc/lumivane/changelog.gz usr/share/doc/lumivane/README.md.gz
+    usr/share/man/man1/lumivane.1.gz)
 for size in $(cat resources/icon-sizes); do
     icon=usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     expected+=("$icon")
@@ -61,6 +62,7 @@ diff <(printf './%s\n' "${expected[@]}" | sort) \
     { echo "The package's files differ from the expected ones"; exit 1; }
 # dpkg-shlibdeps must have found the Qt 6 runtime, or the package would install without it.
 [[ $(dpkg-deb -f "$deb" Depends) == *libqt6widgets6* ]] || { echo "No Qt 6 in Depends"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || { echo "Recommends is not qt6-wayland"; exit 1; }
 echo "Made $deb"
 
 # Errors and warnings fail; informational tags are listed.
@@ -85,6 +87,9 @@ command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop
 [ "$(man -w lumivane)" = /usr/share/man/man1/lumivane.1.gz ] ||
     { echo "man finds no page for lumivane"; exit 1; }
 man lumivane 2>&1 | grep -q "turn a text into HTML" || { echo "man lumivane shows nothing"; exit 1; }
+# The README that the manual page points to is there.
+zcat /usr/share/doc/lumivane/README.md.gz | grep -q "^# Lumivane" ||
+    { echo "The README the manual page names is not installed"; exit 1; }
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq lumivane >/dev/null
 while read -r path; do
     if [ -e "$path" ] && ! [ -d "$path" ]; then

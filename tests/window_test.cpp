@@ -946,8 +946,8 @@ void WindowTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
     QVERIFY(copied != nullptr);
     QCOMPARE(copied->text(), area->Text());
     QCOMPARE(copied->hasHtml(), html);
-    QCOMPARE(copied->formats(),
-             html ? QStringList({"text/plain", "text/html"}) : QStringList({"text/plain"}));
+    const QStringList plain = {"text/plain;charset=utf-8", "text/plain"};
+    QCOMPARE(copied->formats(), html ? plain + QStringList{"text/html"} : plain);
     if (html) {
         // The one thing added is the character set, as browsers declare it on the clipboard.
         const QString charset = QStringLiteral(

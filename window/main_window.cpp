@@ -37,6 +37,7 @@
 #include "bindings.h"
 #include "contrast.h"
 #include "conversions.h"
+#include "copied_text.h"
 #include "fade.h"
 #include "hover_hints.h"
 #include "line_shape.h"
@@ -112,39 +113,6 @@ QPixmap BannerPicture(qreal pixelRatio) {
     constexpr QSize kBannerSize(450, 63);
     return QIcon(QStringLiteral(":/banner.png")).pixmap(kBannerSize, pixelRatio);
 }
-
-// What Copy puts on the clipboard: the text as plain text and, for generated markup, as HTML
-// too. The HTML goes out in UTF-8 and says so in front, as browsers do when they copy HTML, since
-// some editors would read it in another character set otherwise; it is made only when a program
-// asks for it, so that Copy costs no more for it.
-class CopiedText : public QMimeData {
-public:
-    CopiedText(QString text, bool asHtml) : text_(std::move(text)), asHtml_(asHtml) {}
-
-    QStringList formats() const override {
-        return asHtml_ ? QStringList{kPlain, kHtml} : QStringList{kPlain};
-    }
-    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
-
-protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType /*type*/) const override {
-        if (mimeType == kPlain) {
-            return text_;
-        }
-        if (mimeType == kHtml && asHtml_) {
-            return QStringLiteral(
-                       R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)") +
-                   text_;
-        }
-        return {};
-    }
-
-private:
-    static inline const QString kPlain = QStringLiteral("text/plain");
-    static inline const QString kHtml = QStringLiteral("text/html");
-    QString text_;
-    bool asHtml_;
-};
 
 QString Caption(ControlId id) {
     return QString::fromUtf8(Layout(id).caption);

@@ -1,11 +1,15 @@
 #include "startup.h"
 
 #include <QGuiApplication>
+#include <QLatin1StringView>
 #include <QMessageLogContext>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -33,13 +37,63 @@ struct StartupMessage {
 
 std::vector<StartupMessage> startupMessages;
 
-// While the application starts, its messages wait here: a fatal one, which is what Qt sends
-// when it can open no display, ends the program with one plain sentence instead; the rest go out
-// as usual once the application has started.
+// The Debian package that brings each of Qt's platform plugins.
+struct PluginPackage {
+    QLatin1StringView plugin;
+    const char* package;
+};
+constexpr std::array kPluginPackages = {
+    PluginPackage{QLatin1StringView("wayland"), "qt6-wayland"},
+    PluginPackage{QLatin1StringView("wayland-egl"), "qt6-wayland"},
+    PluginPackage{QLatin1StringView("xcb"), "libqt6gui6"},
+    PluginPackage{QLatin1StringView("offscreen"), "libqt6gui6"},
+    PluginPackage{QLatin1StringView("minimal"), "libqt6gui6"},
+    PluginPackage{QLatin1StringView("linuxfb"), "libqt6gui6"},
+    PluginPackage{QLatin1StringView("vkkhrdisplay"), "libqt6gui6"},
+    PluginPackage{QLatin1StringView("eglfs"), "libqt6opengl6"},
+    PluginPackage{QLatin1StringView("minimalegl"), "libqt6opengl6"},
+    PluginPackage{QLatin1StringView("vnc"), "qt6-qpa-plugins"},
+};
+
+// The one sentence the program ends with when the application cannot start, from what Qt said
+// on the way there. A platform plugin that Qt cannot find is named, with the package that brings
+// it; one that it found but could not start found no display to open; anything else is told in
+// Qt's own words.
+QString FailureSentence(const QString& fatal) {
+    static const QRegularExpression missing(
+        QStringLiteral(R"re(Could not find the Qt platform plugin "([^"]*)")re"));
+    for (const StartupMessage& message : startupMessages) {
+        const QRegularExpressionMatch match = missing.match(message.text);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const QString plugin = match.captured(1);
+        for (const PluginPackage& known : kPluginPackages) {
+            if (plugin == known.plugin) {
+                return QStringLiteral(
+                           "Qt's platform plugin \"%1\" is not installed; Debian's package %2 "
+                           "brings it.")
+                    .arg(plugin, QLatin1StringView(known.package));
+            }
+        }
+        return QStringLiteral("Qt has no platform plugin \"%1\".").arg(plugin);
+    }
+    const bool noDisplay = std::any_of(
+        startupMessages.begin(), startupMessages.end(), [](const StartupMessage& message) {
+            return message.text.contains(QLatin1StringView("even though it was found"));
+        });
+    if (noDisplay) {
+        return QStringLiteral("no display could be opened; Lumivane needs a graphical desktop.");
+    }
+    return QStringLiteral("Qt could not start: %1").arg(fatal.section(u'\n', 0, 0).trimmed());
+}
+
+// While the application starts, its messages wait here: a fatal one ends the program with one
+// plain sentence instead of Qt's abort after a page of plug-in details; the rest go out as usual
+// once the application has started.
 void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs("lumivane: no display could be opened; Lumivane needs a graphical desktop.\n",
-                   stderr);
+        std::fprintf(stderr, "lumivane: %s\n", qPrintable(FailureSentence(text)));
         std::_Exit(EXIT_FAILURE);
     }
     startupMessages.push_back(

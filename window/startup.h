@@ -7,7 +7,8 @@
 
 namespace lumivane {
 
-// Makes the application. Where no display can be opened, says so in one sentence and ends the
+// Makes the application. Where it cannot start, says why in one sentence (no display could be
+// opened; Qt's platform plugin so-and-so is missing, and which package brings it) and ends the
 // program with failure, instead of Qt's abort after a page of plug-in details. The program keeps
 // nothing between runs, so Qt's own settings, where its colour dialog would keep the custom
 // colours, are neither read nor written.

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "copied_text.h"
+
 namespace lumivane {
 namespace {
 
@@ -228,9 +230,8 @@ void TextArea::Compact() {
 
 QMimeData* TextArea::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
-    auto* data = new QMimeData;  // the caller takes it
-    data->setText(TextBetween(selection.selectionStart(), selection.selectionEnd()));
-    return data;
+    // The caller takes it.
+    return new CopiedText(TextBetween(selection.selectionStart(), selection.selectionEnd()), false);
 }
 
 void TextArea::insertFromMimeData(const QMimeData* source) {

@@ -26,14 +26,20 @@ window_titled() {
     return 1
 }
 
-# Waits until process $1 has used no processor time for half a second: it is idle again.
+# Waits until process $1 has used no processor time for half a second: it is idle again. Fails
+# after $2 seconds (60 unless given), so that a program that stays busy fails the test.
 wait_idle() {
-    local before after
+    local before after waited=0
     after=$(awk '{print $14 + $15}' "/proc/$1/stat")
     while :; do
         sleep 0.5
         before=$after
         after=$(awk '{print $14 + $15}' "/proc/$1/stat")
-        [ "$before" = "$after" ] && return
+        [ "$before" = "$after" ] && return 0
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((2 * ${2:-60})) ]; then
+            echo "process $1 is still busy after ${2:-60} s" >&2
+            return 1
+        fi
     done
 }
