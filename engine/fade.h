@@ -28,7 +28,13 @@ std::optional<FadeMethod> FindMethod(std::u16string_view text);
 
 // The markup of `text`: one "<FONT COLOR=#…>c</FONT>" element per character, in order, with
 // nothing escaped. A surrogate pair counts as one character and stays in one element. Returns
-// nullopt (no change) for an empty text or a method text that names no method.
+// nullopt (no change) for an empty text.
+std::optional<std::u16string> GenerateFade(std::u16string_view text, FadeMethod method,
+                                           ColorValue start, ColorValue end,
+                                           RandomSource& random = ProgramRandom());
+
+// The same for the method that the list's text names, as the window hands it over; nullopt too
+// for a text that names no method.
 std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16string_view method,
                                            ColorValue start, ColorValue end,
                                            RandomSource& random = ProgramRandom());
@@ -43,13 +49,17 @@ constexpr std::size_t MostMarkupUnits(std::size_t units) {
 using MarkupSink = std::function<void(std::u16string_view piece)>;
 
 // The same markup as GenerateFade's, handed to `sink` as it is written, so that the caller keeps
-// it where it wants it and no copy of the whole is made on the way. Returns false, without
-// calling `sink`, where GenerateFade returns no change.
+// it where it wants it and no copy of the whole is made on the way. Each piece ends at the end
+// of an element. Returns false, without calling `sink`, where GenerateFade returns no change.
+bool GenerateFade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
+                  const MarkupSink& sink, RandomSource& random = ProgramRandom());
 bool GenerateFade(std::u16string_view text, std::u16string_view method, ColorValue start,
                   ColorValue end, const MarkupSink& sink, RandomSource& random = ProgramRandom());
 
-// The eight preview colours, the first for the leftmost sample swatch; nullopt when the method
-// text names no method.
+// The eight preview colours, the first for the leftmost sample swatch.
+std::array<ColorValue, 8> SampleFade(FadeMethod method, ColorValue start, ColorValue end,
+                                     RandomSource& random = ProgramRandom());
+// The same for the method that the list's text names; nullopt for a text that names no method.
 std::optional<std::array<ColorValue, 8>> SampleFade(std::u16string_view method, ColorValue start,
                                                     ColorValue end,
                                                     RandomSource& random = ProgramRandom());

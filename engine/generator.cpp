@@ -187,20 +187,16 @@ void RandomMarkup(std::u16string_view text, std::size_t count, RandomSource& ran
     WriteMarkup(text, count, 1, 8, nextColour, sink);
 }
 
-// The markup of `text` into `sink`; false, with nothing written, for no change.
+// The markup of `text` into `sink`; false, with nothing written, for an empty text.
 template <typename Sink>
-bool Fade(std::u16string_view text, std::u16string_view method, ColorValue start, ColorValue end,
+bool Fade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
           RandomSource& random, Sink& sink) {
     if (text.empty()) {
         return false;
     }
-    const std::optional<FadeMethod> found = FindMethod(method);
-    if (!found) {
-        return false;
-    }
     // Counted once: a surrogate pair is one character.
     const std::size_t count = CharacterCount(text);
-    switch (*found) {
+    switch (method) {
         case FadeMethod::Original:
             OriginalMarkup(text, count, start, end, sink);
             return true;
@@ -216,7 +212,7 @@ bool Fade(std::u16string_view text, std::u16string_view method, ColorValue start
 
 }  // namespace
 
-std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16string_view method,
+std::optional<std::u16string> GenerateFade(std::u16string_view text, FadeMethod method,
                                            ColorValue start, ColorValue end, RandomSource& random) {
     StringSink markup;
     if (!Fade(text, method, start, end, random, markup)) {
@@ -225,10 +221,25 @@ std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16str
     return std::move(markup).Markup();
 }
 
-bool GenerateFade(std::u16string_view text, std::u16string_view method, ColorValue start,
-                  ColorValue end, const MarkupSink& sink, RandomSource& random) {
+std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16string_view method,
+                                           ColorValue start, ColorValue end, RandomSource& random) {
+    const std::optional<FadeMethod> found = FindMethod(method);
+    if (!found) {
+        return std::nullopt;
+    }
+    return GenerateFade(text, *found, start, end, random);
+}
+
+bool GenerateFade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
+                  const MarkupSink& sink, RandomSource& random) {
     CallerSink caller(sink);
     return Fade(text, method, start, end, random, caller);
+}
+
+bool GenerateFade(std::u16string_view text, std::u16string_view method, ColorValue start,
+                  ColorValue end, const MarkupSink& sink, RandomSource& random) {
+    const std::optional<FadeMethod> found = FindMethod(method);
+    return found && GenerateFade(text, *found, start, end, sink, random);
 }
 
 }  // namespace lumivane

@@ -22,13 +22,8 @@ Swatches EachSwatch(ValueAt valueAt) {
 
 }  // namespace
 
-std::optional<Swatches> SampleFade(std::u16string_view method, ColorValue start, ColorValue end,
-                                   RandomSource& random) {
-    const std::optional<FadeMethod> found = FindMethod(method);
-    if (!found) {
-        return std::nullopt;
-    }
-    switch (*found) {
+Swatches SampleFade(FadeMethod method, ColorValue start, ColorValue end, RandomSource& random) {
+    switch (method) {
         case FadeMethod::Original: {
             const detail::ChannelFade fade(start, end, kSteps);
             return EachSwatch([&fade](int k) {
@@ -44,7 +39,16 @@ std::optional<Swatches> SampleFade(std::u16string_view method, ColorValue start,
         case FadeMethod::Random:
             return EachSwatch([&random](int) { return RandomColor(random); });
     }
-    return std::nullopt;
+    return {};
+}
+
+std::optional<Swatches> SampleFade(std::u16string_view method, ColorValue start, ColorValue end,
+                                   RandomSource& random) {
+    const std::optional<FadeMethod> found = FindMethod(method);
+    if (!found) {
+        return std::nullopt;
+    }
+    return SampleFade(*found, start, end, random);
 }
 
 }  // namespace lumivane

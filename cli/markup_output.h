@@ -1,0 +1,57 @@
+// Where the markup goes, in UTF-8: standard output, or a file that it replaces only once the
+// markup is whole.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lumivane::cli {
+
+struct WriteFailure {
+    std::string message;  // where and what, such as "page.html: No space left on device"
+};
+
+class MarkupOutput {
+public:
+    // Writes to standard output.
+    MarkupOutput();
+    // Writes to a new file beside `path`, which takes the place of `path` at Finish; the new
+    // file gets the mode of the file it replaces, or a new file's.
+    static std::variant<MarkupOutput, WriteFailure> Replacing(const std::string& path);
+
+    MarkupOutput(MarkupOutput&& other) noexcept;
+    MarkupOutput& operator=(MarkupOutput&&) = delete;
+    MarkupOutput(const MarkupOutput&) = delete;
+    MarkupOutput& operator=(const MarkupOutput&) = delete;
+    // Without Finish, a file under way is removed.
+    ~MarkupOutput();
+
+    // Adds UTF-16 units, written out in UTF-8 through a fixed buffer. After a failure nothing
+    // more is written; Finish reports it. A closed pipe ends the program at once, quietly, as it
+    // ends any program that writes into one.
+    void Write(std::u16string_view units);
+    void Write(std::string_view utf8);
+    // Writes what is left, closes, and puts the file in its place.
+    std::optional<WriteFailure> Finish();
+
+private:
+    MarkupOutput(int fd, std::string path, std::string temporary);
+    void Flush();
+    void Fail(int error);
+
+    int fd_;
+    std::string name_;       // for messages
+    std::string path_;       // the file to replace; empty for standard output
+    std::string temporary_;  // the file written meanwhile
+    std::array<char, 65536> buffer_{};
+    std::size_t used_ = 0;
+    char16_t highSurrogate_ = 0;  // the first half of a pair whose second is still to come
+    std::optional<WriteFailure> failure_;
+    bool finished_ = false;
+};
+
+}  // namespace lumivane::cli
