@@ -20,10 +20,10 @@ cmake --install $build --prefix "$PWD/$stage/usr"
 
 # Exactly these files, so that nothing lands in the wrong place and nothing extra sneaks in.
 id=org.lumivane.lumivane
-expected=(usr/bin/lumivane "usr/share/applications/$id.desktop"
+expected=(usr/bin/lumivane usr/bin/lumivane-fade "usr/share/applications/$id.desktop"
     "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/lumivane/copyright
     usr/share/doc/lumivane/changelog.gz usr/share/doc/lumivane/README.md.gz
-    usr/share/man/man1/lumivane.1.gz)
+    usr/share/man/man1/lumivane.1.gz usr/share/man/man1/lumivane-fade.1.gz)
 for size in $(cat resources/icon-sizes); do
     icon=usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     expected+=("$icon")
@@ -34,7 +34,12 @@ done
 diff <(printf '%s\n' "${expected[@]}" | sort) \
     <(cd $stage && find . -type f -printf '%P\n' | sort) ||
     { echo "Installed files differ from the expected ones (>: unexpected, <: missing)"; exit 1; }
-[ -x $stage/usr/bin/lumivane ]
+[ -x $stage/usr/bin/lumivane ] && [ -x $stage/usr/bin/lumivane-fade ]
+# lumivane-fade runs where no desktop is: it links no Qt.
+if ldd $stage/usr/bin/lumivane-fade | grep -q -i qt; then
+    echo "lumivane-fade links Qt"
+    exit 1
+fi
 
 # desktop-file-validate exits 0 on warnings and hints, so any output at all counts as a failure.
 if ! report=$(desktop-file-validate $stage/usr/share/applications/$id.desktop 2>&1) ||
@@ -44,13 +49,15 @@ if ! report=$(desktop-file-validate $stage/usr/share/applications/$id.desktop 2>
 fi
 echo "desktop-file-validate: no issues"
 appstreamcli validate-tree --no-net --pedantic --strict $stage
-# The manual page as man shows it: groff's warnings, all of them, count as failures.
-if ! report=$(zcat $stage/usr/share/man/man1/lumivane.1.gz | groff -wall -man -Tutf8 2>&1 >/dev/null) ||
-    [ -n "$report" ]; then
-    echo "$report"
-    exit 1
-fi
-echo "groff -wall: the manual page has no issues"
+# The manual pages as man shows them: groff's warnings, all of them, count as failures.
+for page in lumivane lumivane-fade; do
+    if ! report=$(zcat "$stage/usr/share/man/man1/$page.1.gz" |
+        groff -wall -man -Tutf8 2>&1 >/dev/null) || [ -n "$report" ]; then
+        echo "$page.1: $report"
+        exit 1
+    fi
+done
+echo "groff -wall: the manual pages have no issues"
 
 rm -f $build/*.deb
 (cd $build && cpack)
@@ -87,6 +94,12 @@ command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop
 [ "$(man -w lumivane)" = /usr/share/man/man1/lumivane.1.gz ] ||
     { echo "man finds no page for lumivane"; exit 1; }
 man lumivane 2>&1 | grep -q "turn a text into HTML" || { echo "man lumivane shows nothing"; exit 1; }
+man lumivane-fade 2>&1 | grep -q "in a pipe" || { echo "man lumivane-fade shows nothing"; exit 1; }
+version=$(sed -n 's/^project(Lumivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ "$(lumivane-fade --version)" = "lumivane-fade (Lumivane) $version" ] ||
+    { echo "lumivane-fade --version says $(lumivane-fade --version)"; exit 1; }
+[ "$(printf ab | lumivane-fade)" = "<FONT COLOR=#0000FF>a</FONT><FONT COLOR=#808080>b</FONT>" ] ||
+    { echo "the installed lumivane-fade fades wrongly"; exit 1; }
 # The README that the manual page points to is there.
 zcat /usr/share/doc/lumivane/README.md.gz | grep -q "^# Lumivane" ||
     { echo "The README the manual page names is not installed"; exit 1; }
@@ -100,4 +113,5 @@ done <<<"$installed"
 for folder in /usr/share/doc/lumivane; do
     [ ! -e $folder ] || { echo "apt-get remove left $folder behind"; exit 1; }
 done
-echo "apt-get installed the package: lumivane on PATH, man lumivane; apt-get remove left nothing"
+echo "apt-get installed the package: lumivane and lumivane-fade on PATH, their manual pages;" \
+    "apt-get remove left nothing"
