@@ -16,9 +16,23 @@
 namespace lumivane::cli {
 namespace {
 
-// Whether the four units at `units` are all ASCII.
-bool AllAscii(const char16_t* units) {
-    return ((units[0] | units[1] | units[2] | units[3]) & 0xFF80U) == 0;
+// Markup is nearly all ASCII: it goes across this many units at a time, in a loop that the
+// compiler turns into a few vector instructions.
+constexpr std::size_t kRun = 16;
+
+// Writes the `kRun` units at `units` as bytes at `out`, if all are ASCII.
+bool CopyAsciiRun(const char16_t* units, char* out) {
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < kRun; ++k) {
+        bits |= units[k];
+    }
+    if ((bits & 0xFF80U) != 0) {
+        return false;
+    }
+    for (std::size_t k = 0; k < kRun; ++k) {
+        out[k] = static_cast<char>(units[k]);
+    }
+    return true;
 }
 
 // Writes the UTF-8 of `codePoint` at `out` and returns the position behind it.
@@ -151,10 +165,10 @@ void MarkupOutput::Write(std::u16string_view units) {
         char* out = buffer_.data() + used_;
         char* const end = buffer_.data() + buffer_.size() - kSpare;
         while (at < units.size() && out < end) {
-            if (at + 4 <= units.size() && highSurrogate_ == 0 && AllAscii(&units[at])) {
-                for (int k = 0; k < 4; ++k) {
-                    *out++ = static_cast<char>(units[at++]);
-                }
+            if (at + kRun <= units.size() && highSurrogate_ == 0 &&
+                out + kRun <= end + kSpare && CopyAsciiRun(&units[at], out)) {
+                at += kRun;
+                out += kRun;
                 continue;
             }
             const char16_t unit = units[at++];

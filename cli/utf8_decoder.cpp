@@ -34,12 +34,19 @@ bool Utf8Decoder::Add(std::string_view bytes, std::u16string& units) {
     while (at < size) {
         if (missing_ == 0) {
             // Most text is ASCII: whole words of it go straight across.
-            while (at + 8 <= size && AllAscii(bytes.data() + at)) {
-                for (std::size_t k = 0; k < 8; ++k) {
-                    units.push_back(static_cast<char16_t>(bytes[at + k]));
+            std::size_t run = 0;
+            while (at + run + 8 <= size && AllAscii(bytes.data() + at + run)) {
+                run += 8;
+            }
+            if (run > 0) {
+                const std::size_t old = units.size();
+                units.resize(old + run);
+                char16_t* out = units.data() + old;
+                for (std::size_t k = 0; k < run; ++k) {
+                    out[k] = static_cast<char16_t>(bytes[at + k]);
                 }
-                at += 8;
-                offset_ += 8;
+                at += run;
+                offset_ += run;
             }
             if (at == size) {
                 break;
