@@ -36,6 +36,7 @@ case $desktop in
         platform=(QT_QPA_PLATFORM=xcb)
         readers=(GDK_BACKEND=x11)
         text_area=(300 250)
+        exit_button=(580 501)
         copy_in() { xclip -selection clipboard -i; }
         offered() { xclip -selection clipboard -t TARGETS -o; }
         ;;
@@ -54,6 +55,7 @@ case $desktop in
         platform=(QT_QPA_PLATFORM=wayland "WAYLAND_DISPLAY=$socket")
         readers=(GDK_BACKEND=wayland "WAYLAND_DISPLAY=$socket" "XDG_RUNTIME_DIR=$folders/weston")
         text_area=(300 150)
+        exit_button=(532 390)
         copy_in() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$folders/weston wl-copy; }
         offered() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$folders/weston wl-paste --list-types; }
         ;;
@@ -70,12 +72,14 @@ read_as() {
 }
 
 # A click on the text area gives the window the keyboard focus, which the clipboard tools and
-# the readers take; the keys go where the focus is.
+# the readers take; the keys go where the focus is, once the program has taken the click.
 keys() {
     xdotool mousemove "${text_area[@]}" click 1
     sleep 0.3
+    wait_idle "$app" 30
     xdotool key --delay 80 "$@"
     sleep 0.5
+    wait_idle "$app" 30
 }
 
 expect_clipboard() {
@@ -113,7 +117,7 @@ keys ctrl+a ctrl+c
 expect_clipboard "Ctrl+A and Ctrl+C in the text area" "$markup"
 
 # Exit ends the program, successfully, having said nothing.
-keys alt+x
+xdotool mousemove "${exit_button[@]}" click 1
 for _ in $(seq 100); do
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1
