@@ -29,14 +29,13 @@ fail() {
     exit 1
 }
 
-# The desktop: how a program reaches it, where the text area is on the screen, and the
-# clipboard tools.
+# The desktop: how a program reaches it, where the window's client area stands on the screen,
+# and the clipboard tools.
 case $desktop in
     x11)
         platform=(QT_QPA_PLATFORM=xcb)
         readers=(GDK_BACKEND=x11)
-        text_area=(300 250)
-        exit_button=(580 501)
+        client=(48 129)
         copy_in() { xclip -selection clipboard -i; }
         offered() { xclip -selection clipboard -t TARGETS -o; }
         ;;
@@ -52,10 +51,12 @@ case $desktop in
             sleep 0.1
         done
         [ -S "$socket" ] || fail "weston did not start: $(cat "$folders/weston.log")"
-        platform=(QT_QPA_PLATFORM=wayland "WAYLAND_DISPLAY=$socket")
+        # Qt 6.4's Wayland plugin leaves libwayland's objects, and the clipboard's data they
+        # hold, undestroyed at exit (560 bytes in 7 objects with nothing copied at all); the
+        # sanitizer build's leak check would take that for the program's.
+        platform=(QT_QPA_PLATFORM=wayland "WAYLAND_DISPLAY=$socket" ASAN_OPTIONS=detect_leaks=0)
         readers=(GDK_BACKEND=wayland "WAYLAND_DISPLAY=$socket" "XDG_RUNTIME_DIR=$folders/weston")
-        text_area=(300 150)
-        exit_button=(532 390)
+        client=(0 18)  # full screen, below the menu bar
         copy_in() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$folders/weston wl-copy; }
         offered() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$folders/weston wl-paste --list-types; }
         ;;
@@ -71,14 +72,30 @@ read_as() {
         /usr/bin/python3 "$here/clipboard_reader.py" "$1" 2>/dev/null
 }
 
-# A click on the text area gives the window the keyboard focus, which the clipboard tools and
-# the readers take; the keys go where the focus is, once the program has taken the click.
-keys() {
-    xdotool mousemove "${text_area[@]}" click 1
+# Clicks at ($1, $2) in the window's client area, once the program has taken what came before.
+# The commands go by the mouse: under Xvfb, a GTK 4 program that has run leaves Qt reading the
+# Alt key as no modifier at all (Control still works), so Alt with a letter would type the letter.
+click() {
+    xdotool mousemove $((client[0] + $1)) $((client[1] + $2)) click 1
     sleep 0.3
     wait_idle "$app" 30
+}
+# The centres of what the test presses, in the client area's pixels.
+declare -A at=([text_area]="300 150" [original_fade]="40 311" [cmdPaste]="560 308"
+    [cmdCopy]="504 308" [cmdGenerate]="532 276" [cmdExit]="532 372")
+press() {
+    local name
+    for name in "$@"; do
+        # shellcheck disable=SC2086 # the two numbers of a place
+        click ${at[$name]}
+    done
+}
+
+# Keys go to the text area, where a click has put the keyboard's focus.
+keys() {
+    press text_area
     xdotool key --delay 80 "$@"
-    sleep 0.5
+    sleep 0.3
     wait_idle "$app" 30
 }
 
@@ -101,23 +118,25 @@ wait_idle "$app" 30
 # Paste takes the desktop's text, and Copy hands it back.
 text="Grüße, é 🌈"
 printf '%s' "$text" | copy_in
-keys alt+p alt+c
+press cmdPaste cmdCopy
 expect_clipboard "Paste and Copy" "$text"
 
 # Original Fade, Generate and Copy: the markup of the three characters, HTML on offer too.
 printf '%s' "é🌈a" | copy_in
-keys alt+p alt+m space alt+g alt+c
+press cmdPaste original_fade cmdGenerate cmdCopy
 markup="<FONT COLOR=#0000FF>é</FONT><FONT COLOR=#5555AA>🌈</FONT><FONT COLOR=#AAAA55>a</FONT>"
 expect_clipboard "Generate and Copy" "$markup"
 offered | grep -qx "text/html" || fail "Copy after Generate offers no HTML: $(offered | xargs)"
 
-# The text area's own Ctrl+C.
+# The text area's own Ctrl+C of a selection.
 printf 'something else' | copy_in
 keys ctrl+a ctrl+c
 expect_clipboard "Ctrl+A and Ctrl+C in the text area" "$markup"
 
 # Exit ends the program, successfully, having said nothing.
-xdotool mousemove "${exit_button[@]}" click 1
+# shellcheck disable=SC2086 # the two numbers of a place
+set -- ${at[cmdExit]}
+xdotool mousemove $((client[0] + $1)) $((client[1] + $2)) click 1
 for _ in $(seq 100); do
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1
