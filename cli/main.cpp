@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -98,16 +99,14 @@ int Fade(const Arguments& arguments) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int Run(int argc, char* argv[]) {
     const auto parsed = lumivane::cli::ParseArguments(argc, argv);
     if (const auto* error = std::get_if<lumivane::cli::UsageError>(&parsed)) {
         Complain(error->message, 2);
         std::fputs("Try 'lumivane-fade --help' for more information.\n", stderr);
         return 2;
     }
-    const Arguments& arguments = std::get<Arguments>(parsed);
+    const auto& arguments = std::get<Arguments>(parsed);
     switch (arguments.request) {
         case Arguments::Request::Help:
             return Say(kHelp);
@@ -117,4 +116,16 @@ int main(int argc, char* argv[]) {
             break;
     }
     return Fade(arguments);
+}
+
+}  // namespace
+
+// Memory that runs out past the reading of the text, for the output's few small strings, is the
+// one failure left that throws: it ends the program with a message and status 1 like the others.
+int main(int argc, char* argv[]) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& failure) {
+        return Complain(failure.what(), 1);
+    }
 }

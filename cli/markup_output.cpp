@@ -165,8 +165,8 @@ void MarkupOutput::Write(std::u16string_view units) {
         char* out = buffer_.data() + used_;
         char* const end = buffer_.data() + buffer_.size() - kSpare;
         while (at < units.size() && out < end) {
-            if (at + kRun <= units.size() && highSurrogate_ == 0 &&
-                out + kRun <= end + kSpare && CopyAsciiRun(&units[at], out)) {
+            if (at + kRun <= units.size() && highSurrogate_ == 0 && out + kRun <= end + kSpare &&
+                CopyAsciiRun(&units[at], out)) {
                 at += kRun;
                 out += kRun;
                 continue;

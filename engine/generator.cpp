@@ -51,13 +51,13 @@ public:
         std::copy(kOpen.begin(), kOpen.end(), units_.begin());
     }
 
-    void SetColour(std::uint32_t colour) {
-        if (colour == colour_ && length_ != 0) {
+    void SetColor(std::uint32_t color) {
+        if (color == color_ && length_ != 0) {
             return;
         }
-        colour_ = colour;
+        color_ = color;
         char16_t* out = units_.data() + kOpen.size();
-        out = detail::WriteHex(out, colour, detail::HexDigitCount(colour, minDigits_));
+        out = detail::WriteHex(out, color, detail::HexDigitCount(color, minDigits_));
         *out++ = u'>';
         length_ = static_cast<std::size_t>(out - units_.data());
     }
@@ -68,7 +68,7 @@ public:
 private:
     std::array<char16_t, kCapacity> units_{};
     std::size_t length_ = 0;
-    std::uint32_t colour_ = 0;
+    std::uint32_t color_ = 0;
     int minDigits_;
 };
 
@@ -137,9 +137,9 @@ private:
 // The colour text of each character is the hexadecimal text of one number, at least
 // `minDigits` and at most `maxDigits` long; `nextColour` gives the numbers in text order, one
 // for each of the `count` characters.
-template <typename NextColour, typename Sink>
+template <typename NextColor, typename Sink>
 void WriteMarkup(std::u16string_view text, std::size_t count, int minDigits, int maxDigits,
-                 NextColour nextColour, Sink& sink) {
+                 NextColor nextColor, Sink& sink) {
     constexpr std::size_t kFixed = kOpen.size() + 1 + kClose.size();
     // Reserving the most it can take touches no memory; what is written is touched once.
     sink.Reserve(text.size() + count * (kFixed + static_cast<std::size_t>(maxDigits)));
@@ -147,7 +147,7 @@ void WriteMarkup(std::u16string_view text, std::size_t count, int minDigits, int
     ElementHead head(minDigits);
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = CharacterLength(text, at);
-        head.SetColour(nextColour());
+        head.SetColor(nextColor());
         writer.Element(head, text.substr(at, length));
         at += length;
     }
@@ -159,14 +159,14 @@ void OriginalMarkup(std::u16string_view text, std::size_t count, ColorValue star
                     Sink& sink) {
     const detail::ChannelFade fade(start, end, static_cast<double>(count));
     double k = 0;
-    const auto nextColour = [&fade, &k] {
+    const auto nextColor = [&fade, &k] {
         const Channels c = fade.At(k++);
         // The web colour text is MakeColor2(red, green, blue); with every channel in 0 to 255
         // that is the number 0xRRGGBB in six digits.
         return static_cast<std::uint32_t>(c.red) << 16U |
                static_cast<std::uint32_t>(c.green) << 8U | static_cast<std::uint32_t>(c.blue);
     };
-    WriteMarkup(text, count, 6, 6, nextColour, sink);
+    WriteMarkup(text, count, 6, 6, nextColor, sink);
 }
 
 template <typename Sink>
@@ -177,14 +177,14 @@ void NewMarkup(std::u16string_view text, std::size_t count, ColorValue start, Co
     const int maxDigits = std::max(detail::HexDigitCount(static_cast<std::uint32_t>(start)),
                                    detail::HexDigitCount(static_cast<std::uint32_t>(end)));
     std::int64_t k = 0;
-    const auto nextColour = [&fade, &k] { return static_cast<std::uint32_t>(fade.At(k++)); };
-    WriteMarkup(text, count, 1, maxDigits, nextColour, sink);
+    const auto nextColor = [&fade, &k] { return static_cast<std::uint32_t>(fade.At(k++)); };
+    WriteMarkup(text, count, 1, maxDigits, nextColor, sink);
 }
 
 template <typename Sink>
 void RandomMarkup(std::u16string_view text, std::size_t count, RandomSource& random, Sink& sink) {
-    const auto nextColour = [&random] { return static_cast<std::uint32_t>(RandomColor(random)); };
-    WriteMarkup(text, count, 1, 8, nextColour, sink);
+    const auto nextColor = [&random] { return static_cast<std::uint32_t>(RandomColor(random)); };
+    WriteMarkup(text, count, 1, 8, nextColor, sink);
 }
 
 // The markup of `text` into `sink`; false, with nothing written, for an empty text.

@@ -1,11 +1,7 @@
 #include "methods.h"
 
-#include <string_view>
+namespace lumivane::detail {
 
-#include "fade.h"
-
-namespace lumivane {
-namespace detail {
 ChannelFade::ChannelFade(ColorValue start, ColorValue end, double steps)
     : start_(SplitColor(start)) {
     const Channels to = SplitColor(end);
@@ -19,27 +15,4 @@ ChannelFade::ChannelFade(ColorValue start, ColorValue end, double steps)
 PackedFade::PackedFade(ColorValue start, ColorValue end, std::int64_t steps)
     : start_(start), step_((std::int64_t{end} - start) / steps) {}
 
-}  // namespace detail
-
-std::u16string_view MethodName(FadeMethod method) {
-    switch (method) {
-        case FadeMethod::Original:
-            return u"Original Fade";
-        case FadeMethod::New:
-            return u"New Fade";
-        case FadeMethod::Random:
-            return u"Random Colors";
-    }
-    return {};
-}
-
-std::optional<FadeMethod> FindMethod(std::u16string_view text) {
-    for (const FadeMethod method : kFadeMethods) {
-        if (text == MethodName(method)) {
-            return method;
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace lumivane
+}  // namespace lumivane::detail

@@ -150,9 +150,9 @@ bool ChannelsBetween(const Channels& c, const Channels& a, const Channels& b) {
 
 // The next draws of `replay` as the colour RandomColor makes of them, checked against its range.
 std::int32_t ReplayedRandomColor(InputRandom& replay) {
-    const std::int32_t colour = RandomColor(replay);
-    Require(colour >= 0 && colour <= kLargestRandomColor, "random colour out of its range");
-    return colour;
+    const std::int32_t color = RandomColor(replay);
+    Require(color >= 0 && color <= kLargestRandomColor, "random colour out of its range");
+    return color;
 }
 
 void CheckMarkup(std::u16string_view markup, std::u16string_view text, std::size_t method,
@@ -174,12 +174,12 @@ void CheckMarkup(std::u16string_view markup, std::u16string_view text, std::size
     const Channels from = SplitColor(start);
     const Channels to = SplitColor(end);
     for (std::size_t i = 0; i < elements->size(); ++i) {
-        const std::u16string& colour = (*elements)[i].colour;
-        const std::uint32_t value = HexValue(colour);
+        const std::u16string& color = (*elements)[i].color;
+        const std::uint32_t value = HexValue(color);
         switch (method) {
             case kOriginal: {
                 // MakeColor2(red, green, blue), each channel between its two end values.
-                Require(colour.size() == 6, "Original Fade colour text is not six digits");
+                Require(color.size() == 6, "Original Fade colour text is not six digits");
                 const Channels c{static_cast<Channel>(value & 0xFFU),
                                  static_cast<Channel>(value >> 8U & 0xFFU),
                                  static_cast<Channel>(value >> 16U)};
@@ -189,13 +189,13 @@ void CheckMarkup(std::u16string_view markup, std::u16string_view text, std::size
             }
             case kNew: {
                 const auto packed = static_cast<ColorValue>(value);
-                Require(colour == HexText(value), "New Fade colour text is not its hex text");
+                Require(color == HexText(value), "New Fade colour text is not its hex text");
                 Require(Between(packed, start, end), "New Fade value outside start and end");
                 Require(i != 0 || packed == start, "New Fade does not start on the start value");
                 break;
             }
             default:
-                Require(colour == HexText(static_cast<std::uint32_t>(ReplayedRandomColor(replay))),
+                Require(color == HexText(static_cast<std::uint32_t>(ReplayedRandomColor(replay))),
                         "Random Colors colour is not the next two draws' colour");
                 break;
         }

@@ -110,8 +110,7 @@ while read -r path; do
         exit 1
     fi
 done <<<"$installed"
-for folder in /usr/share/doc/lumivane; do
-    [ ! -e $folder ] || { echo "apt-get remove left $folder behind"; exit 1; }
-done
+[ ! -e /usr/share/doc/lumivane ] ||
+    { echo "apt-get remove left /usr/share/doc/lumivane behind"; exit 1; }
 echo "apt-get installed the package: lumivane and lumivane-fade on PATH, their manual pages;" \
     "apt-get remove left nothing"

@@ -31,13 +31,23 @@ if [ $shot = dark ]; then
     export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
 fi
 export LUMIVANE_SHOT=$shot
+# A picture that is not taken afresh must not stay behind to look as if it were.
+case $shot in
+    plain) rm -f docs/screenshot.png ;;
+    arrows) rm -f docs/screenshot.png docs/screenshot-arrows.png ;;
+    dark) rm -f docs/screenshot-dark.png ;;
+esac
 xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" dbus-run-session -- bash -c '
+    set -euo pipefail
     build/app/window/lumivane 2>/dev/null &
     app=$!
+    trap "kill $app 2>/dev/null || true" EXIT
     for _ in $(seq 50); do
         xdotool search --name "^Lumivane$" >/dev/null 2>&1 && break
         sleep 0.2
     done
+    xdotool search --name "^Lumivane$" >/dev/null 2>&1 ||
+        { echo "screenshot: the window did not appear" >&2; exit 1; }
     sleep 1
     # The window'\''s frame, menu bar included, as a window manager would leave it.
     crop="593x410+48+110"
@@ -52,8 +62,8 @@ xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" dbus-run-session 
         sleep 0.5
         xdotool mousemove 170 141 click 1
         sleep 1
-        box=$(xdotool search --name "^Follow The Arrows$" | head -n 1)
-        xdotool windowfocus --sync "$box" key Return
+        box=$(xdotool search --name "^Follow The Arrows$")
+        xdotool windowfocus --sync "${box%%$'\''\n'\''*}" key Return
         sleep 1
         import -window root -crop $crop +repage docs/screenshot-arrows.png
         ;;
@@ -67,7 +77,6 @@ xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" dbus-run-session 
         import -window root -crop $crop +repage docs/screenshot-dark.png
         ;;
     esac
-    kill $app
 '
 case $shot in
     plain) echo "Saved docs/screenshot.png" ;;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the other scripts: installs the Debian packages that are missing, and nothing else.
 # Needs root or sudo only when something is missing.
 
@@ -17,17 +18,20 @@ ensure_packages() {
     fi
     echo "Installing: ${missing[*]}"
     "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    # Through env, since sudo resets the environment and debconf would ask its questions.
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends "${missing[@]}"
 }
 
-# What every build of the program needs.
+# What every build of the program needs; the scripts that source this file use both lists.
+# shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
 # What the tests and the benchmarks need on top: the libraries, Qt's private headers (a test
 # reads how much the text document's store holds), and for the tests that use the real program
 # a real X server with real input, the clipboard, screenshots, a session bus and the
 # accessibility bus with the library a screen reader reads it through; a Wayland compositor,
 # Qt's Wayland plugin and the Wayland clipboard's tools; GTK 3 and GTK 4 to read the clipboard.
+# shellcheck disable=SC2034
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev qt6-base-private-dev xvfb xauth xdotool xclip
     imagemagick dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 weston qt6-wayland
     wl-clipboard gir1.2-gtk-3.0 gir1.2-gtk-4.0)

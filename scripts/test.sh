@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an optimised build with
 # warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer, where two
-# minutes of random real input storm the program on a virtual X server. Then fuzzes the
-# engine and the text display, half a minute each (LUMIVANE_FUZZ_SECONDS), and checks the
-# installation and the Debian package.
+# minutes of random real input storm the program on a virtual X server. Then checks the sources
+# with shellcheck and clang-tidy, fuzzes the engine, the text display and lumivane-fade's UTF-8
+# reading, half a minute each (LUMIVANE_FUZZ_SECONDS), and checks the installation and the
+# Debian package.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
@@ -19,6 +20,7 @@ build_and_test() {
 }
 
 build_and_test build/release -DCMAKE_BUILD_TYPE=Release
+bash scripts/lint.sh
 build_and_test build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVANE_SANITIZE=ON \
     -DLUMIVANE_BUILD_BENCH=OFF
 bash scripts/fuzz.sh

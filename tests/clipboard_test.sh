@@ -137,12 +137,10 @@ expect_clipboard "Ctrl+A and Ctrl+C in the text area" "$markup"
 # shellcheck disable=SC2086 # the two numbers of a place
 set -- ${at[cmdExit]}
 xdotool mousemove $((client[0] + $1)) $((client[1] + $2)) click 1
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the program is still running after Exit"
-wait "$app" || fail "the program exited with status $?"
+status=0
+ended "$app" || status=$?
+[ "$status" != 124 ] || fail "the program is still running after Exit"
+[ "$status" = 0 ] || fail "the program exited with status $status"
 app=
 [ ! -s "$folders/stderr" ] || fail "the program wrote to stderr"
 

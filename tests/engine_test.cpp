@@ -51,14 +51,14 @@ private:
     std::deque<float> draws_;
 };
 
-std::vector<std::string> ColourTexts(std::u16string_view markup) {
+std::vector<std::string> ColorTexts(std::u16string_view markup) {
     const auto elements = ReadElements(markup);
     EXPECT_TRUE(elements.has_value()) << Ascii(markup);
-    std::vector<std::string> colours;
+    std::vector<std::string> colors;
     for (const auto& element : elements.value_or(std::vector<testing::Element>{})) {
-        colours.push_back(Ascii(element.colour));
+        colors.push_back(Ascii(element.color));
     }
-    return colours;
+    return colors;
 }
 
 constexpr ColorValue kBlue = 0x00FF0000;
@@ -255,15 +255,15 @@ TEST(GenerateFade, FadesEnterTextHereInFifteenSteps) {
         original.push_back(low + low + high);  // 0000FF, 1111EE, ... EEEE11
         fresh.push_back(high + low + low);     // FF0000, EE1111, ... 11EEEE
     }
-    EXPECT_EQ(ColourTexts(*GenerateFade(text, u"Original Fade", kBlue, kYellow)), original);
-    EXPECT_EQ(ColourTexts(*GenerateFade(text, u"New Fade", kBlue, kYellow)), fresh);
+    EXPECT_EQ(ColorTexts(*GenerateFade(text, u"Original Fade", kBlue, kYellow)), original);
+    EXPECT_EQ(ColorTexts(*GenerateFade(text, u"New Fade", kBlue, kYellow)), fresh);
 }
 
 TEST(GenerateFade, RoundsTheProductThenTheSum) {
     // 255 + 11 × (−255 / 22) comes out just below 127.5.
     const std::u16string text(22, u'x');
-    EXPECT_EQ(ColourTexts(*GenerateFade(text, u"Original Fade", kWhite, kBlack))[11], "7F7F7F");
-    EXPECT_EQ(ColourTexts(*GenerateFade(text, u"Original Fade", kBlack, kWhite))[11], "808080");
+    EXPECT_EQ(ColorTexts(*GenerateFade(text, u"Original Fade", kWhite, kBlack))[11], "7F7F7F");
+    EXPECT_EQ(ColorTexts(*GenerateFade(text, u"Original Fade", kBlack, kWhite))[11], "808080");
 }
 
 TEST(GenerateFade, RandomColorsDrawsTwicePerCharacterInOrder) {
@@ -275,19 +275,32 @@ TEST(GenerateFade, RandomColorsDrawsTwicePerCharacterInOrder) {
     }
 }
 
+// A text names a method only when it is the method's name exactly, case and spaces included.
+TEST(FindMethod, TakesOnlyAMethodsExactName) {
+    for (const FadeMethod method : kFadeMethods) {
+        EXPECT_EQ(FindMethod(MethodName(method)), method) << Ascii(MethodName(method));
+    }
+    EXPECT_EQ(MethodName(FadeMethod::Original), u"Original Fade");
+    EXPECT_EQ(MethodName(FadeMethod::New), u"New Fade");
+    EXPECT_EQ(MethodName(FadeMethod::Random), u"Random Colors");
+    for (const std::u16string_view text :
+         {u"", u"original fade", u"Original Fade ", u" New Fade", u"new fade", u"Random",
+          u"Random Colours", u"Original Fade\r\n", u"ORIGINAL FADE"}) {
+        EXPECT_EQ(FindMethod(text), std::nullopt) << Ascii(text);
+    }
+}
+
 TEST(GenerateFade, ReturnsNoChangeWhenThereIsNothingToDo) {
-    const struct {
-        std::u16string_view text;
-        std::u16string_view method;
-    } cases[] = {
-        {u"", u"Original Fade"},     {u"", u"Random Colors"},     {u"abc", u""},
-        {u"abc", u"original fade"},  {u"abc", u"Original Fade "}, {u"abc", u" New Fade"},
-        {u"abc", u"Random Colours"},
-    };
-    for (const auto& c : cases) {
+    for (const FadeMethod method : kFadeMethods) {
         ScriptedRandom random({});
-        EXPECT_EQ(GenerateFade(c.text, c.method, kBlue, kYellow, random), std::nullopt)
-            << Ascii(c.text) << " / " << Ascii(c.method);
+        EXPECT_EQ(GenerateFade(u"", method, kBlue, kYellow, random), std::nullopt);
+        EXPECT_EQ(GenerateFade(u"", MethodName(method), kBlue, kYellow, random), std::nullopt);
+    }
+    // The list's text, when it names no method: no entry selected, or any other text.
+    for (const std::u16string_view method : {u"", u"Original Fade "}) {
+        ScriptedRandom random({});
+        EXPECT_EQ(GenerateFade(u"abc", method, kBlue, kYellow, random), std::nullopt)
+            << Ascii(method);
     }
 }
 
@@ -299,8 +312,8 @@ TEST(GenerateFade, KeepsSurrogatePairsTogether) {
     ASSERT_TRUE(elements.has_value());
     ASSERT_EQ(elements->size(), 3U);
     EXPECT_EQ((*elements)[1].character, u"\U0001F600");
-    EXPECT_EQ(ColourTexts(*markup),
-              ColourTexts(*GenerateFade(u"abc", u"Original Fade", kBlue, kYellow)));
+    EXPECT_EQ(ColorTexts(*markup),
+              ColorTexts(*GenerateFade(u"abc", u"Original Fade", kBlue, kYellow)));
 }
 
 TEST(GenerateFade, GivesEveryLoneSurrogateAnElementOfItsOwn) {
@@ -337,19 +350,19 @@ TEST(GenerateFade, FadesTextsLongerThan32767Characters) {
     const auto original = GenerateFade(text, u"Original Fade", kBlack, kWhite);
     ASSERT_TRUE(original.has_value());
     EXPECT_EQ(original->size(), 28 * kLength);
-    const auto originalColours = ColourTexts(*original);
-    ASSERT_EQ(originalColours.size(), kLength);
-    EXPECT_EQ(originalColours.front(), "000000");
-    EXPECT_EQ(originalColours[1], "000000");
-    EXPECT_EQ(originalColours[kLength / 2], "808080");
-    EXPECT_EQ(originalColours.back(), "FFFFFF");  // 254.996 rounds up
+    const auto originalColors = ColorTexts(*original);
+    ASSERT_EQ(originalColors.size(), kLength);
+    EXPECT_EQ(originalColors.front(), "000000");
+    EXPECT_EQ(originalColors[1], "000000");
+    EXPECT_EQ(originalColors[kLength / 2], "808080");
+    EXPECT_EQ(originalColors.back(), "FFFFFF");  // 254.996 rounds up
 
     const auto fresh = GenerateFade(text, u"New Fade", kBlack, kWhite);
     ASSERT_TRUE(fresh.has_value());
-    const auto freshColours = ColourTexts(*fresh);
-    ASSERT_EQ(freshColours.size(), kLength);
-    EXPECT_EQ(freshColours[1], "FF");          // step 0xFFFFFF / 65536 = 255
-    EXPECT_EQ(freshColours.back(), "FEFF01");  // 65535 × 255
+    const auto freshColors = ColorTexts(*fresh);
+    ASSERT_EQ(freshColors.size(), kLength);
+    EXPECT_EQ(freshColors[1], "FF");          // step 0xFFFFFF / 65536 = 255
+    EXPECT_EQ(freshColors.back(), "FEFF01");  // 65535 × 255
 }
 
 TEST(GenerateFade, FadesItsOwnMarkupCharacterByCharacter) {
@@ -361,7 +374,7 @@ TEST(GenerateFade, FadesItsOwnMarkupCharacterByCharacter) {
     EXPECT_EQ(elements->front().character, u"<");
 }
 
-TEST(GenerateFade, NeverOverflowsOnExtremeColourValues) {
+TEST(GenerateFade, NeverOverflowsOnExtremeColorValues) {
     constexpr ColorValue kLowest = std::numeric_limits<ColorValue>::min();
     constexpr ColorValue kHighest = std::numeric_limits<ColorValue>::max();
     for (const FadeMethod method : kFadeMethods) {
@@ -442,7 +455,7 @@ TEST(GenerateFade, HandsTheSameMarkupToASinkInPieces) {
 
 // ---- Sample fade -----------------------------------------------------------------------------
 
-TEST(SampleFade, GivesTheEightPreviewColours) {
+TEST(SampleFade, GivesTheEightPreviewColors) {
     using Swatches = std::array<ColorValue, 8>;
     const struct {
         std::u16string_view method;
@@ -498,7 +511,7 @@ TEST(SampleFade, RandomColorsDrawsTwicePerSwatchFromTheFirst) {
 }
 
 TEST(SampleFade, ReturnsNoChangeWithoutAMethod) {
-    for (const std::u16string_view method : {u"", u"new fade", u"Random", u"Original Fade\r\n"}) {
+    for (const std::u16string_view method : {u"", u"new fade"}) {
         ScriptedRandom random({});
         EXPECT_EQ(SampleFade(method, kBlue, kYellow, random), std::nullopt) << Ascii(method);
     }

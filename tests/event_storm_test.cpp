@@ -35,8 +35,10 @@
 #include "fade.h"
 #include "layout.h"
 #include "main_window.h"
+#include "random_text.h"
 #include "swatch.h"
 #include "text_area.h"
+#include "window_driver.h"
 #include "window_support.h"
 
 using lumivane::ColorValue;
@@ -93,12 +95,6 @@ constexpr std::array kAccessKeys = {Qt::Key_S, Qt::Key_E, Qt::Key_G, Qt::Key_A, 
 
 constexpr std::array kMenuCommands = {"clear", "copy", "paste", "Arrows", "About"};
 
-// Units that text handling can trip over: breaks of every kind, lone surrogate halves, NUL and
-// other controls, the markup's own brackets, a byte order mark and a noncharacter.
-constexpr std::array<char16_t, 24> kOddUnits = {
-    0x0000, 0x0001, 0x0009, 0x000A, 0x000D, 0x001B, 0x001F, 0x007F, u'<',   u'>',   u'&',   u'#',
-    0x00A0, 0x00E9, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0x2028, 0x2029, 0xFDD0, 0xFDD1, 0xFEFF, 0xFFFF};
-
 }  // namespace
 
 class EventStormTest : public QObject {
@@ -130,7 +126,7 @@ private:
     // The dialogs.
     void answerDialog(QDialog& dialog);
     void closeStuckMenu();
-    void claimColourAnswer(Swatch* swatch);
+    void claimColorAnswer(Swatch* swatch);
 
     // After every event. A button's access key presses it visibly and clicks 100 ms later; the
     // storm waits for that click, so that where it lands among the events does not depend on the
@@ -143,48 +139,43 @@ private:
     QString toggleArrows();
     void fault(const QString& what);
 
-    template <typename Widget>
-    Widget* child(const char* name) const {
-        return lumivane::testing::FindControl<Widget>(*window_, name);
-    }
     QWindow* handle() const { return window_->windowHandle(); }
-    TextArea* textArea() const { return child<TextArea>("txtBox"); }
-    int shownArrows() const;
+    TextArea* textArea() const { return driver_->Control<TextArea>("txtBox"); }
+    int shownArrows() const { return static_cast<int>(driver_->ShownArrowParts().size()); }
     bool anyButtonDown() const {
         return std::any_of(buttons_.begin(), buttons_.end(), [](auto* b) { return b->isDown(); });
     }
 
-    int pick(int low, int high) { return std::uniform_int_distribution(low, high)(rng_); }
-    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    int pick(int low, int high) { return random_.Pick(low, high); }
+    bool chance(double p) { return random_.Chance(p); }
     template <typename T, std::size_t N>
     T oneOf(const std::array<T, N>& items) {
-        return items[static_cast<std::size_t>(pick(0, static_cast<int>(N) - 1))];
+        return random_.OneOf(items);
     }
-    ColorValue randomColour() { return pick(0, 0x00FFFFFF); }
+    ColorValue randomColor() { return pick(0, 0x00FFFFFF); }
     QPoint randomPointIn(const QWidget* widget);
     QPoint randomControlPoint();
     void clickAt(QPoint at);
-    QString randomText();
     QMimeData* randomClipboardContent();
 
-    std::mt19937 rng_{kSeed};
+    lumivane::testing::RandomText random_{kSeed};
     // A storm shows hundreds of dialogs and menus.
     std::optional<lumivane::testing::QuietOffscreenNotes> quiet_;
     std::unique_ptr<MainWindow> window_;
+    std::optional<lumivane::testing::WindowDriver> driver_;
     std::optional<lumivane::testing::DialogWatcher> dialogWatch_;
     QTimer menuWatch_;
-    std::vector<QWidget*> arrows_;
     std::vector<QAbstractButton*> buttons_;
     std::map<const Swatch*, ColorValue> expected_;
     // Answers of colour dialogs not yet matched to the button click that opened them.
-    std::vector<std::optional<ColorValue>> colourAnswers_;
+    std::vector<std::optional<ColorValue>> colorAnswers_;
     QStringList boxesSeen_;
     QStringList faults_;
     int step_ = 0;
     int popupSteps_ = 0;
     int stuckMenus_ = 0;
     int closings_ = 0;
-    int colourDialogs_ = 0;
+    int colorDialogs_ = 0;
     int boxes_ = 0;
     int longTextClears_ = 0;
 };
@@ -202,23 +193,18 @@ const std::array<EventStormTest::EventKind, 7> EventStormTest::kEventKinds = {{
 void EventStormTest::initTestCase() {
     quiet_.emplace();
     window_ = std::make_unique<MainWindow>();
-    for (int i = 1; i <= 18; ++i) {
-        arrows_.push_back(child<QWidget>(qPrintable(QStringLiteral("Line%1").arg(i))));
-    }
-    for (int i = 1; i <= 6; ++i) {
-        arrows_.push_back(child<QWidget>(qPrintable(QStringLiteral("lab%1").arg(i))));
-    }
+    driver_.emplace(*window_);
     const auto buttons = window_->findChildren<QAbstractButton*>();
     buttons_.assign(buttons.begin(), buttons.end());
 
-    auto* start = child<Swatch>("txtStart");
-    auto* end = child<Swatch>("txtEnd");
+    auto* start = driver_->Control<Swatch>("txtStart");
+    auto* end = driver_->Control<Swatch>("txtEnd");
     expected_ = {{start, kStartBlue}, {end, kEndYellow}};
     // Connected after the window's own handlers, so these run once the dialog has closed.
-    connect(child<QPushButton>("cmdStartCol"), &QPushButton::clicked, this,
-            [this, start] { claimColourAnswer(start); });
-    connect(child<QPushButton>("cmdEndCol"), &QPushButton::clicked, this,
-            [this, end] { claimColourAnswer(end); });
+    connect(driver_->Control<QPushButton>("cmdStartCol"), &QPushButton::clicked, this,
+            [this, start] { claimColorAnswer(start); });
+    connect(driver_->Control<QPushButton>("cmdEndCol"), &QPushButton::clicked, this,
+            [this, end] { claimColorAnswer(end); });
 
     constexpr std::chrono::milliseconds kWatchInterval(2);
     dialogWatch_.emplace([this](QDialog& dialog) { answerDialog(dialog); }, kWatchInterval);
@@ -231,6 +217,7 @@ void EventStormTest::initTestCase() {
 
 void EventStormTest::cleanupTestCase() {
     dialogWatch_.reset();
+    driver_.reset();
     window_.reset();
     quiet_.reset();
 }
@@ -243,7 +230,7 @@ void EventStormTest::stormLeavesTheWindowConsistent() {
     std::discrete_distribution<std::size_t> kindOf(weights.begin(), weights.end());
     std::array<int, kEventKinds.size()> counts{};
     for (step_ = 0; step_ < kEvents; ++step_) {
-        const std::size_t kind = kindOf(rng_);
+        const std::size_t kind = kindOf(random_.Engine());
         ++counts[kind];
         (this->*kEventKinds[kind].run)();
         settle();
@@ -257,7 +244,7 @@ void EventStormTest::stormLeavesTheWindowConsistent() {
     qInfo(
         "%d closings, %d colour dialogs, %d message boxes, %d stuck menus closed, %d long texts "
         "cleared",
-        closings_, colourDialogs_, boxes_, stuckMenus_, longTextClears_);
+        closings_, colorDialogs_, boxes_, stuckMenus_, longTextClears_);
 
     // Let the storm die down: no menu open, no access key's click still on its way.
     while (QWidget* popup = QApplication::activePopupWidget()) {
@@ -268,7 +255,7 @@ void EventStormTest::stormLeavesTheWindowConsistent() {
 
     QVERIFY2(faults_.isEmpty(), qPrintable(faults_.join('\n')));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY2(colourAnswers_.empty(), "a colour dialog opened that no button click asked for");
+    QVERIFY2(colorAnswers_.empty(), "a colour dialog opened that no button click asked for");
     const QString mismatch = swatchMismatch();
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
@@ -278,17 +265,12 @@ void EventStormTest::stormLeavesTheWindowConsistent() {
     QVERIFY2(arrows.isEmpty(), qPrintable(arrows));
 
     QVERIFY(window_->isVisible());
-    auto* list = child<QListWidget>("listMethod");
-    QListWidgetItem* original = list->item(0);
-    QCOMPARE(original->text(), QStringLiteral("Original Fade"));
-    list->scrollToItem(original);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(original).center());
+    QVERIFY(driver_->ChooseMethod(QStringLiteral("Original Fade")));
     textArea()->SetText(QStringLiteral("ab"));
-    QTest::mouseClick(child<QPushButton>("cmdGenerate"), Qt::LeftButton);
-    const auto markup =
-        lumivane::GenerateFade(u"ab", u"Original Fade", expected_.at(child<Swatch>("txtStart")),
-                               expected_.at(child<Swatch>("txtEnd")));
+    QTest::mouseClick(driver_->Control<QPushButton>("cmdGenerate"), Qt::LeftButton);
+    const auto markup = lumivane::GenerateFade(u"ab", u"Original Fade",
+                                               expected_.at(driver_->Control<Swatch>("txtStart")),
+                                               expected_.at(driver_->Control<Swatch>("txtEnd")));
     QVERIFY(markup.has_value());
     QVERIFY(textArea()->Text().startsWith(QStringLiteral("<FONT COLOR=#")));
     QCOMPARE(textArea()->Text(), lumivane::ToQString(*markup));
@@ -317,7 +299,7 @@ void EventStormTest::runMenuCommand() {
         }
         return;
     }
-    child<QAction>(qPrintable(name))->trigger();
+    driver_->Control<QAction>(qPrintable(name))->trigger();
     if (name == QLatin1String("clear") && !textArea()->Text().isEmpty()) {
         fault(QStringLiteral("Clear left %1").arg(DescribeUnits(textArea()->Text())));
     }
@@ -335,7 +317,7 @@ void EventStormTest::pasteRandomContent() {
     QMimeData* content = randomClipboardContent();
     const QString expected = content->hasText() ? content->text() : textArea()->Text();
     QGuiApplication::clipboard()->setMimeData(content);
-    child<QAction>("paste")->trigger();
+    driver_->Control<QAction>("paste")->trigger();
     if (const QString text = textArea()->Text(); text != expected) {
         fault(QStringLiteral("pasting %1 read back as %2")
                   .arg(DescribeUnits(expected), DescribeUnits(text)));
@@ -345,17 +327,17 @@ void EventStormTest::pasteRandomContent() {
 // The watcher: a colour dialog is answered at random, OK with a random colour or Cancel; a
 // message box is confirmed.
 void EventStormTest::answerDialog(QDialog& dialog) {
-    if (auto* colours = qobject_cast<QColorDialog*>(&dialog)) {
-        ++colourDialogs_;
+    if (auto* colors = qobject_cast<QColorDialog*>(&dialog)) {
+        ++colorDialogs_;
         std::optional<ColorValue> given;
         if (chance(0.6)) {
-            colours->setCurrentColor(lumivane::ToQColor(randomColour()));
-            colours->accept();
-            given = lumivane::ToColorValue(colours->selectedColor());
+            colors->setCurrentColor(lumivane::ToQColor(randomColor()));
+            colors->accept();
+            given = lumivane::ToColorValue(colors->selectedColor());
         } else {
-            colours->reject();
+            colors->reject();
         }
-        colourAnswers_.push_back(given);
+        colorAnswers_.push_back(given);
         return;
     }
     ++boxes_;
@@ -379,16 +361,16 @@ void EventStormTest::closeStuckMenu() {
 
 // Runs right after the window's own handler, once the dialog this click opened has closed: the
 // latest answer is that dialog's.
-void EventStormTest::claimColourAnswer(Swatch* swatch) {
-    if (colourAnswers_.empty()) {
+void EventStormTest::claimColorAnswer(Swatch* swatch) {
+    if (colorAnswers_.empty()) {
         fault(QStringLiteral("a click on %1's button opened no colour dialog")
                   .arg(swatch->objectName()));
         return;
     }
-    if (const std::optional<ColorValue> given = colourAnswers_.back()) {
+    if (const std::optional<ColorValue> given = colorAnswers_.back()) {
         expected_[swatch] = *given;
     }
-    colourAnswers_.pop_back();
+    colorAnswers_.pop_back();
     if (const QString mismatch = swatchMismatch(); !mismatch.isEmpty()) {
         fault(mismatch);
     }
@@ -412,7 +394,7 @@ void EventStormTest::settle() {
     }
     if (textArea()->document()->characterCount() > kLongText) {
         ++longTextClears_;
-        child<QAction>("clear")->trigger();
+        driver_->Control<QAction>("clear")->trigger();
     }
 }
 
@@ -432,12 +414,12 @@ void EventStormTest::keepWindowUp() {
 }
 
 QString EventStormTest::swatchMismatch() const {
-    for (const auto& [swatch, colour] : expected_) {
-        if (swatch->Color() != colour) {
+    for (const auto& [swatch, color] : expected_) {
+        if (swatch->Color() != color) {
             return QStringLiteral("%1 shows %2, the dialogs gave it %3")
                 .arg(swatch->objectName())
                 .arg(swatch->Color(), 6, 16, QLatin1Char('0'))
-                .arg(colour, 6, 16, QLatin1Char('0'));
+                .arg(color, 6, 16, QLatin1Char('0'));
         }
     }
     return {};
@@ -447,7 +429,7 @@ QString EventStormTest::swatchMismatch() const {
 QString EventStormTest::toggleArrows() {
     const int before = shownArrows();
     boxesSeen_.clear();
-    child<QAction>("Arrows")->trigger();
+    driver_->Control<QAction>("Arrows")->trigger();
     const int after = shownArrows();
     const bool boxShown = boxesSeen_ == QStringList{kArrowsBox};
     if (after != kArrowParts - before || boxShown != (before == 0)) {
@@ -466,12 +448,6 @@ void EventStormTest::fault(const QString& what) {
     }
 }
 
-int EventStormTest::shownArrows() const {
-    return static_cast<int>(std::count_if(arrows_.begin(), arrows_.end(), [this](QWidget* part) {
-        return part->isVisibleTo(window_.get());
-    }));
-}
-
 QPoint EventStormTest::randomPointIn(const QWidget* widget) {
     const QPoint inside(pick(0, widget->width() - 1), pick(0, widget->height() - 1));
     return widget->mapTo(window_.get(), inside);
@@ -484,7 +460,7 @@ QPoint EventStormTest::randomControlPoint() {
     if (at == static_cast<int>(controls.size())) {
         return randomPointIn(window_->menuBar());
     }
-    return randomPointIn(child<QWidget>(controls[static_cast<std::size_t>(at)].name));
+    return randomPointIn(driver_->Control<QWidget>(controls[static_cast<std::size_t>(at)].name));
 }
 
 // Through the window, as the platform delivers it: an open menu takes or closes on the click,
@@ -500,33 +476,16 @@ void EventStormTest::clickAt(QPoint at) {
     }
 }
 
-QString EventStormTest::randomText() {
-    const int length = pick(0, chance(0.1) ? 400 : 40);
-    QString text;
-    while (text.size() < length) {
-        const int what = pick(0, 19);
-        if (what < 12) {
-            text += QChar(static_cast<char16_t>(pick(0x20, 0x7E)));
-        } else if (what < 17) {
-            text += QChar(oneOf(kOddUnits));
-        } else if (what < 19) {
-            text += QStringLiteral("\r\n");
-        } else {
-            text += QString::fromUtf16(u"\U0001F308");  // a surrogate pair
-        }
-    }
-    return text;
-}
-
 // Mostly text; now and then a picture, or nothing at all.
 QMimeData* EventStormTest::randomClipboardContent() {
     auto* content = new QMimeData;
     const int what = pick(0, 9);
     if (what < 8) {
-        content->setText(randomText());
+        // Odd units two times as often as in typed text, and now and then a long text.
+        content->setText(random_.Text(chance(0.1) ? 400 : 40, false, 25));
     } else if (what == 8) {
         QImage picture(pick(1, 16), pick(1, 16), QImage::Format_RGB32);
-        picture.fill(lumivane::ToQColor(randomColour()));
+        picture.fill(lumivane::ToQColor(randomColor()));
         content->setImageData(picture);
     }
     return content;

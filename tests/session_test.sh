@@ -147,12 +147,10 @@ no_window_titled "About Lumivane"
 
 # Exit ends the program, successfully.
 keys_to "$main" alt+x
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the program is still running after Exit"
-wait "$app" || fail "the program exited with status $?"
+status=0
+ended "$app" || status=$?
+[ "$status" != 124 ] || fail "the program is still running after Exit"
+[ "$status" = 0 ] || fail "the program exited with status $status"
 app=
 
 left=$(cd "$folders" && find . -mindepth 1 \

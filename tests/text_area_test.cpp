@@ -20,13 +20,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "display_check.h"
+#include "display_cutter.h"
+#include "random_text.h"
 #include "text_area.h"
-#include "text_display.h"
 #include "window_support.h"
 
 using lumivane::kLongLine;
@@ -34,18 +34,18 @@ using lumivane::TextArea;
 using lumivane::testing::CutForDisplay;
 using lumivane::testing::DescribeUnits;
 using lumivane::testing::DisplayFault;
+using lumivane::testing::Repeated;
 
 namespace {
 
-// The units that the text area has to take care of, and a few that merely look like them.
-constexpr std::array<char16_t, 16> kOddUnits = {u'\r',  u'\n',  0x2029, 0xFDD0, 0xFDD1, 0x0000,
-                                                0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0x2028, 0xFFFD,
-                                                0x00B6, 0x240D, 0xFEFF, u'\t'};
-
-// What a keyboard types that looks like a stand-in or is easily mistaken: the stand-in glyph
-// itself, glyphs once used as stand-ins, an invisible format character, a surrogate pair.
+// What a keyboard types that looks like a mark or is easily mistaken: the glyph that the
+// editor's own marks show as, glyphs once shown for line breaks, an invisible format character,
+// a surrogate pair.
 constexpr std::array<QStringView, 5> kTypedOddly = {u"\uFFFD", u"\u00B6", u"\u240D", u"\uFEFF",
                                                     u"\U0001F308"};
+
+// Where the text area breaks a long line for its display, and the most it lets stand unbroken.
+constexpr qsizetype kLongestParagraph = 2 * lumivane::kLongLine + 2;
 
 std::uint32_t Seed() {
     bool given = false;
@@ -68,11 +68,18 @@ private slots:
     void storeStaysWithinItsCapacity();
     void textsThatDoNotFitAreRefused();
     void lineBreaksShowAsLineBreaks();
+    void textAreaKeepsMarkupExactly_data();
+    void textAreaKeepsMarkupExactly();
+    void longLinesStayExactThroughEditing();
+    void typingNextToAMarkTypesPlainText_data();
+    void typingNextToAMarkTypesPlainText();
+    void editorCopyAndPasteKeepTheTextExactly();
 
 private:
-    int pick(int low, int high) { return std::uniform_int_distribution(low, high)(rng_); }
-    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-    QString randomText();
+    int pick(int low, int high) { return random_.Pick(low, high); }
+    bool chance(double p) { return random_.Chance(p); }
+    // Any units at all, now and then a line long enough to be broken for the display.
+    QString randomText() { return random_.Text(60, longTexts_); }
     std::vector<qsizetype> randomCuts(qsizetype length);
     int randomPosition();
     // The length of the text that the document positions before `position` show.
@@ -81,7 +88,7 @@ private:
     void randomEdit(QString& model, QString& action);
 
     std::uint32_t seed_ = Seed();
-    std::mt19937 rng_{seed_};
+    lumivane::testing::RandomText random_{seed_};
     std::unique_ptr<TextArea> area_;
     bool longTexts_ = true;  // texts long enough to be broken for the display, now and then
 };
@@ -98,32 +105,6 @@ void TextAreaTest::cleanup() {
     if (QTest::currentTestFailed()) {
         qInfo("failed with seed %u", seed_);
     }
-}
-
-// Any units at all: ordinary ones, the odd ones, CR LF pairs, surrogate pairs; now and then a
-// line long enough to be broken for the display, with spaces or without.
-QString TextAreaTest::randomText() {
-    QString text;
-    const int length = longTexts_ && chance(0.15) ? pick(kLongLine, 3 * kLongLine) : pick(0, 60);
-    const bool spaces = chance(0.5);
-    while (text.size() < length) {
-        const int what = pick(0, 99);
-        if (what < 70) {
-            text += QChar(static_cast<char16_t>(pick(u'a', u'z')));
-        } else if (what < 80) {
-            text += spaces ? QChar(u' ') : QChar(u'-');
-        } else if (what < 92 || length > 1000) {
-            // In long lines the odd units are rare, so that lines do grow long.
-            if (length <= 1000 || chance(0.01)) {
-                text += QChar(kOddUnits[static_cast<std::size_t>(pick(0, kOddUnits.size() - 1))]);
-            }
-        } else if (what < 96) {
-            text += QStringLiteral("\r\n");
-        } else {
-            text += QString::fromUtf16(u"\U0001F308");
-        }
-    }
-    return text;
 }
 
 std::vector<qsizetype> TextAreaTest::randomCuts(qsizetype length) {
@@ -397,6 +378,133 @@ void TextAreaTest::textsThatDoNotFitAreRefused() {
     QVERIFY2(area.Text().startsWith(QStringLiteral("0123456789")) &&
                  area.Text().size() <= lumivane::DisplayUnitsAtMost(10),
              qPrintable(DescribeUnits(area.Text())));
+}
+
+void TextAreaTest::textAreaKeepsMarkupExactly_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lone CR and LF")
+        << QStringLiteral("<FONT COLOR=#0>\r</FONT><FONT COLOR=#1>\n</FONT>");
+    QTest::newRow("CR LF lines") << QStringLiteral("a\r\nb\r\n\r\nc");
+    QTest::newRow("LF CR") << QStringLiteral("a\n\rb");
+    QTest::newRow("separators") << QString::fromUtf16(u"p\u2029q\u2028r\uFDD0s");
+    QTest::newRow("controls") << QString::fromUtf16(u"\u0000\u0001\t\u001F\u00A0");
+    QTest::newRow("the old glyph of a lone CR typed by the user")
+        << QString::fromUtf16(u"\u240D\r\u240D");
+    QTest::newRow("long line of words") << Repeated(u"word ", 20'000);
+    QTest::newRow("long line without spaces, pairs and lone breaks")
+        << Repeated(u"x\U0001F600\r", 30'000) + Repeated(u"\n", 40'000);
+    QTest::newRow("long run of lone low surrogates") << QString(70'000, QChar(0xDC00));
+    QTest::newRow("long lines between line breaks")
+        << Repeated(u"ab ", 12'000) + "\r\n" + Repeated(u"c d", 12'000) + "\r\n";
+}
+
+void TextAreaTest::textAreaKeepsMarkupExactly() {
+    QFETCH(QString, text);
+    TextArea* area = area_.get();
+    area->SetText(text);
+    QCOMPARE(area->Text(), text);
+    // The editor lays out a paragraph whole: no paragraph may be long enough to stall it.
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+        QVERIFY2(block.length() <= kLongestParagraph, qPrintable(QString::number(block.length())));
+    }
+}
+
+// Deleting where a long line was broken for the display deletes the space that stands there;
+// Enter there makes a line break of its own.
+void TextAreaTest::longLinesStayExactThroughEditing() {
+    const QString text = Repeated(u"word ", 20'000);
+    TextArea* area = area_.get();
+    area->SetText(text);
+    const QTextBlock second = area->document()->begin().next();
+    QVERIFY(second.isValid());
+    const int brokenAt = second.position() - 1;
+    QCOMPARE(text[brokenAt], u' ');
+
+    area->setFocus();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(second.position());
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_Backspace);
+    QString expected = QString(text).remove(brokenAt, 1);
+    QCOMPARE(area->Text(), expected);
+
+    QTest::keyClick(area, Qt::Key_Return);
+    QTest::keyClick(area, Qt::Key_Z);
+    expected.insert(brokenAt, u"\r\nz");
+    QCOMPARE(area->Text(), expected);
+
+    cursor.setPosition(area->document()->begin().next().next().position());
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_Return);
+    QVERIFY(area->Text().count(u"\r\n") == 2);
+}
+
+// What the user types beside a line break that stands for a lone unit, or beside a soft break, or
+// over one, is what they typed, even a character that looks like a mark; and Enter there is a line
+// break.
+void TextAreaTest::typingNextToAMarkTypesPlainText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursorAt");
+    QTest::addColumn<QKeySequence>("keys");  // before typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    const QString longLine(16'384, u'a');
+    QTest::newRow("over a character after a paragraph separator")
+        << QString::fromUtf16(u"a\u2029bc") << 3 << QKeySequence(QStringLiteral("Shift+Left"))
+        << QString::fromUtf16(u"\u00B6") << QString::fromUtf16(u"a\u2029\u00B6c");
+    QTest::newRow("a paragraph separator moved under the cursor by Delete")
+        << QString::fromUtf16(u"x\u2029") << 0 << QKeySequence(QKeySequence::Delete)
+        << QString::fromUtf16(u"\u00B6") << QString::fromUtf16(u"\u00B6\u2029");
+    QTest::newRow("the old glyph of a lone LF typed before one")
+        << QStringLiteral("x\n") << 0 << QKeySequence(QKeySequence::Delete)
+        << QString::fromUtf16(u"\u240A") << QString::fromUtf16(u"\u240A\n");
+    QTest::newRow("over the line after a soft break, then Enter")
+        << longLine + " \r\nb" << longLine.size() + 3
+        << QKeySequence(QStringLiteral("Shift+Left, Shift+Left")) << QStringLiteral("x")
+        << longLine + " x";
+}
+
+void TextAreaTest::typingNextToAMarkTypesPlainText() {
+    QFETCH(QString, text);
+    QFETCH(int, cursorAt);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    TextArea* area = area_.get();
+    area->SetText(text);
+    area->setFocus();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(cursorAt);
+    area->setTextCursor(cursor);
+    QTest::keySequence(area, keys);
+    QTest::sendKeyEvent(QTest::Click, area, Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(area->Text(), expected);
+
+    // Enter right before what was typed makes a line break of its own, also where Delete
+    // rather than a cursor move has brought the cursor there.
+    QTest::keyClick(area, Qt::Key_Left);
+    QTest::keyClick(area, Qt::Key_Z);
+    QTest::keyClick(area, Qt::Key_Left);
+    QTest::keyClick(area, Qt::Key_Delete);
+    QTest::keyClick(area, Qt::Key_Return);
+    QCOMPARE(area->Text(), QString(expected).insert(expected.lastIndexOf(typed), u"\r\n"));
+}
+
+void TextAreaTest::editorCopyAndPasteKeepTheTextExactly() {
+    const QString markup = QStringLiteral("<FONT COLOR=#0>\r</FONT>") + Repeated(u"a b", 12'000);
+    TextArea* area = area_.get();
+    area->SetText(markup);
+    area->setFocus();
+    QTest::keySequence(area, QKeySequence::SelectAll);
+    QTest::keySequence(area, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), markup);
+
+    area->SetText(QStringLiteral("[]"));
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(1);
+    area->setTextCursor(cursor);
+    QTest::keySequence(area, QKeySequence::Paste);
+    QCOMPARE(area->Text(), u'[' + markup + u']');
 }
 
 // A lone CR or LF, as faded markup holds them, and U+2029 show as line breaks, which every font

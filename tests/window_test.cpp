@@ -30,38 +30,35 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "contrast.h"
 #include "conversions.h"
+#include "display_cutter.h"
 #include "fade.h"
 #include "layout.h"
 #include "line_shape.h"
 #include "main_window.h"
+#include "random_text.h"
 #include "swatch.h"
 #include "text_area.h"
-#include "text_display.h"
+#include "window_driver.h"
 #include "window_support.h"
 
 using lumivane::ColorValue;
 using lumivane::MainWindow;
 using lumivane::Swatch;
 using lumivane::TextArea;
+using lumivane::testing::Repeated;
 
 namespace {
-
-QString Repeated(std::u16string_view piece, int times) {
-    return QString::fromUtf16(piece.data(), static_cast<qsizetype>(piece.size())).repeated(times);
-}
-
-// Where the text area breaks a long line for its display, and the most it lets stand unbroken.
-constexpr qsizetype kLongestParagraph = 2 * lumivane::kLongLine + 2;
 
 // A desktop's colour scheme as a platform theme hands it to Qt. The dark one is what Debian's
 // GTK 3 platform theme gives under Adwaita:dark; the light one Qt's own default.
 QPalette SchemePalette(QRgb window, QRgb base, QRgb text, QRgb button) {
-    const QColor buttonColour = QColor::fromRgb(button);
-    QPalette palette(QColor::fromRgb(text), buttonColour, buttonColour.lighter(150),
-                     buttonColour.darker(150), buttonColour.darker(130), QColor::fromRgb(text),
+    const QColor buttonColor = QColor::fromRgb(button);
+    QPalette palette(QColor::fromRgb(text), buttonColor, buttonColor.lighter(150),
+                     buttonColor.darker(150), buttonColor.darker(130), QColor::fromRgb(text),
                      Qt::white, QColor::fromRgb(base), QColor::fromRgb(window));
     palette.setColor(QPalette::ButtonText, QColor::fromRgb(text));
     return palette;
@@ -80,8 +77,8 @@ double TextContrast(const QImage& shot, const QRect& area) {
                                 return a.second < b.second;
                             })->first;
     double most = 1.0;
-    for (const auto& [colour, count] : counts) {
-        most = std::max(most, lumivane::ContrastRatio(QColor(background), QColor(colour)));
+    for (const auto& [color, count] : counts) {
+        most = std::max(most, lumivane::ContrastRatio(QColor(background), QColor(color)));
     }
     return most;
 }
@@ -141,25 +138,19 @@ private slots:
 
     void generateHandsOverTheControls_data();
     void generateHandsOverTheControls();
-    void generateReadsTheColoursAtEachClick();
+    void generateReadsTheColorsAtEachClick();
     void sampleFadePaintsTheSwatches_data();
     void sampleFadePaintsTheSwatches();
 
     void descriptionFollowsTheList();
     void descriptionOnFocusAndKeyPress();
 
-    void textAreaKeepsMarkupExactly_data();
-    void textAreaKeepsMarkupExactly();
-    void longLinesStayExactThroughEditing();
-    void typingNextToAMarkTypesPlainText_data();
-    void typingNextToAMarkTypesPlainText();
-    void editorCopyAndPasteKeepTheTextExactly();
     void generateOnLargeAndUnusualTexts_data();
     void generateOnLargeAndUnusualTexts();
 
-    void colourDialogSetsOnlyItsSwatch_data();
-    void colourDialogSetsOnlyItsSwatch();
-    void colourDialogOpensBlackWithWhiteCustomSlots();
+    void colorDialogSetsOnlyItsSwatch_data();
+    void colorDialogSetsOnlyItsSwatch();
+    void colorDialogOpensBlackWithWhiteCustomSlots();
     void noCommandRunsUnderADialog_data();
     void noCommandRunsUnderADialog();
     void clearCopyPasteByButtonAndMenu_data();
@@ -173,10 +164,8 @@ private slots:
     void accessibleNamesAreWhatTheControlsShow();
     void everyControlHasADistinctAccessibleName();
     void accessibleNamesFollowWhatIsShown();
-    void contrastIsMeasuredAsWcagDoes_data();
-    void contrastIsMeasuredAsWcagDoes();
-    void textsReadUnderAnyColourScheme_data();
-    void textsReadUnderAnyColourScheme();
+    void textsReadUnderAnyColorScheme_data();
+    void textsReadUnderAnyColorScheme();
     void bannerIsDrawnForTheScreensPixels();
     void keyboardAloneWalksTheTypicalRoad();
     void exitEndsTheProgram_data();
@@ -189,14 +178,9 @@ private:
     // test waits for a person.
     void answerNextDialog(std::function<void(QWidget*)> answer) { answer_ = std::move(answer); }
     void answerDialog(QDialog& dialog);
-    QStringList arrowVisibility() const;
     // What the commands can change, each as a line, so that a difference shows what changed.
     QStringList commandState() const;
-    template <typename Widget>
-    Widget* child(const char* name) const {
-        return lumivane::testing::FindControl<Widget>(*window_, name);
-    }
-    void selectMethod(const QString& name);
+    void selectMethod(const QString& name) { QVERIFY(driver_->ChooseMethod(name)); }
     // Presses a key where the focus is, as the keyboard does.
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -204,10 +188,11 @@ private:
     // Tabs on until the focus reaches a widget that `wanted` accepts; false after a full round.
     static bool tabUntil(const std::function<bool(QWidget*)>& wanted);
     void click(const char* button) {
-        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+        QTest::mouseClick(driver_->Control<QPushButton>(button), Qt::LeftButton);
     }
 
     std::unique_ptr<MainWindow> window_;
+    std::optional<lumivane::testing::WindowDriver> driver_;
     lumivane::testing::DialogWatcher dialogWatch_{[this](QDialog& dialog) { answerDialog(dialog); },
                                                   std::chrono::milliseconds(20)};
     std::function<void(QWidget*)> answer_;
@@ -227,21 +212,15 @@ void WindowTest::init() {
     dialogsSeen_.clear();
     answer_ = nullptr;
     window_ = std::make_unique<MainWindow>();
+    driver_.emplace(*window_);
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 void WindowTest::cleanup() {
+    driver_.reset();
     window_.reset();
-}
-
-void WindowTest::selectMethod(const QString& name) {
-    auto* list = child<QListWidget>("listMethod");
-    const auto items = list->findItems(name, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(items.front()).center());
 }
 
 bool WindowTest::tabUntil(const std::function<bool(QWidget*)>& wanted) {
@@ -317,13 +296,13 @@ void WindowTest::startsInItsInitialState() {
     QCOMPARE(window_->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(48, 129));
     QVERIFY(!window_->isMaximized() && !window_->isMinimized());
     QCOMPARE(lumivane::ToColorValue(window_->palette().color(QPalette::Window)), 0x00C0C0C0);
-    QCOMPARE(child<Swatch>("txtStart")->Color(), ColorValue{0x00FF0000});
-    QCOMPARE(child<Swatch>("txtEnd")->Color(), ColorValue{0x0000FFFF});
+    QCOMPARE(driver_->Control<Swatch>("txtStart")->Color(), ColorValue{0x00FF0000});
+    QCOMPARE(driver_->Control<Swatch>("txtEnd")->Color(), ColorValue{0x0000FFFF});
     QCOMPARE(lumivane::ToColorValue(
-                 child<QPushButton>("cmdGenerate")->palette().color(QPalette::Button)),
+                 driver_->Control<QPushButton>("cmdGenerate")->palette().color(QPalette::Button)),
              ColorValue{0x0000FFFF});
 
-    auto* list = child<QListWidget>("listMethod");
+    auto* list = driver_->Control<QListWidget>("listMethod");
     QCOMPARE(list->count(), 3);
     const QStringList names = {"Original Fade", "New Fade", "Random Colors"};
     for (int i = 0; i < 3; ++i) {
@@ -334,13 +313,13 @@ void WindowTest::startsInItsInitialState() {
     QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
 
     for (int i = 1; i <= 18; ++i) {
-        QVERIFY(
-            !child<lumivane::LineShape>(qPrintable(QStringLiteral("Line%1").arg(i)))->isVisible());
+        QVERIFY(!driver_->Control<lumivane::LineShape>(qPrintable(QStringLiteral("Line%1").arg(i)))
+                     ->isVisible());
     }
     for (int i = 1; i <= 6; ++i) {
-        QVERIFY(!child<QLabel>(qPrintable(QStringLiteral("lab%1").arg(i)))->isVisible());
+        QVERIFY(!driver_->Control<QLabel>(qPrintable(QStringLiteral("lab%1").arg(i)))->isVisible());
     }
-    QCOMPARE(QApplication::focusWidget(), child<QWidget>("Picture1"));
+    QCOMPARE(QApplication::focusWidget(), driver_->Control<QWidget>("Picture1"));
     QCOMPARE(QToolTip::font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(QToolTip::font().pointSizeF(), 8.25);
     QCOMPARE(QToolTip::font().weight(), QFont::Normal);
@@ -390,7 +369,7 @@ void WindowTest::accessKeysReachTheirControls_data() {
 void WindowTest::accessKeysReachTheirControls() {
     QFETCH(Qt::Key, key);
     QFETCH(QString, button);
-    QSignalSpy clicked(child<QPushButton>(qPrintable(button)), &QPushButton::clicked);
+    QSignalSpy clicked(driver_->Control<QPushButton>(qPrintable(button)), &QPushButton::clicked);
     QTest::keyClick(window_.get(), key, Qt::AltModifier);
     QTRY_COMPARE(clicked.count(), 1);  // an access key presses the button visibly, then clicks
 }
@@ -400,7 +379,7 @@ void WindowTest::enterAndEscapePressNoButton() {
     for (QPushButton* button : window_->findChildren<QPushButton*>()) {
         spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     }
-    auto* text = child<TextArea>("txtBox");
+    auto* text = driver_->Control<TextArea>("txtBox");
     text->setFocus();
     text->moveCursor(QTextCursor::End);
     QTest::keyClick(text, Qt::Key_Return);
@@ -413,7 +392,7 @@ void WindowTest::enterAndEscapePressNoButton() {
 
 void WindowTest::swatchesAreLocked() {
     for (const char* name : {"txtStart", "txtEnd", "sam3"}) {
-        auto* swatch = child<Swatch>(name);
+        auto* swatch = driver_->Control<Swatch>(name);
         const ColorValue before = swatch->Color();
         swatch->setFocus();
         QTest::keyClicks(swatch, "abc");
@@ -507,22 +486,22 @@ void WindowTest::generateHandsOverTheControls() {
     if (!method.isEmpty()) {
         selectMethod(method);
     }
-    child<TextArea>("txtBox")->SetText(text);
+    driver_->Control<TextArea>("txtBox")->SetText(text);
     click("cmdGenerate");
-    QCOMPARE(child<TextArea>("txtBox")->Text(), expected);
+    QCOMPARE(driver_->Control<TextArea>("txtBox")->Text(), expected);
 }
 
-void WindowTest::generateReadsTheColoursAtEachClick() {
+void WindowTest::generateReadsTheColorsAtEachClick() {
     selectMethod("Original Fade");
-    auto* text = child<TextArea>("txtBox");
+    auto* text = driver_->Control<TextArea>("txtBox");
     text->SetText("ab");
-    child<Swatch>("txtStart")->SetColor(0x00000000);
-    child<Swatch>("txtEnd")->SetColor(0x00FFFFFF);
+    driver_->Control<Swatch>("txtStart")->SetColor(0x00000000);
+    driver_->Control<Swatch>("txtEnd")->SetColor(0x00FFFFFF);
     click("cmdGenerate");
     QCOMPARE(text->Text(), "<FONT COLOR=#000000>a</FONT><FONT COLOR=#808080>b</FONT>");
 
     text->SetText("a");
-    child<Swatch>("txtStart")->SetColor(0x000000FF);
+    driver_->Control<Swatch>("txtStart")->SetColor(0x000000FF);
     click("cmdGenerate");
     QCOMPARE(text->Text(), "<FONT COLOR=#FF0000>a</FONT>");
 }
@@ -542,23 +521,18 @@ void WindowTest::sampleFadePaintsTheSwatches_data() {
 void WindowTest::sampleFadePaintsTheSwatches() {
     QFETCH(QString, method);
     QFETCH(QList<int>, expected);
-    QList<int> before;
-    for (int i = 1; i <= 8; ++i) {
-        before << child<Swatch>(qPrintable(QStringLiteral("sam%1").arg(i)))->Color();
-    }
+    const std::vector<ColorValue> before = driver_->SampleColors();
     if (!method.isEmpty()) {
         selectMethod(method);
     }
     click("cmdSample");
-    QList<int> after;
-    for (int i = 1; i <= 8; ++i) {
-        after << child<Swatch>(qPrintable(QStringLiteral("sam%1").arg(i)))->Color();
-    }
-    QCOMPARE(after, expected.isEmpty() ? before : expected);
+    const std::vector<ColorValue> after = driver_->SampleColors();
+    QCOMPARE(after, expected.isEmpty() ? before
+                                       : std::vector<ColorValue>(expected.begin(), expected.end()));
 }
 
 void WindowTest::descriptionFollowsTheList() {
-    auto* description = child<QLabel>("labDesc");
+    auto* description = driver_->Control<QLabel>("labDesc");
     selectMethod("Random Colors");
     QVERIFY(description->text().startsWith("Colors are picked at random."));
     selectMethod("New Fade");
@@ -566,7 +540,7 @@ void WindowTest::descriptionFollowsTheList() {
     QVERIFY(description->text().endsWith("The Sample fade doesn't do it justice."));
 
     // The keyboard selects too.
-    auto* list = child<QListWidget>("listMethod");
+    auto* list = driver_->Control<QListWidget>("listMethod");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Up);
     QCOMPARE(description->text(),
@@ -580,8 +554,8 @@ void WindowTest::descriptionFollowsTheList() {
 }
 
 void WindowTest::descriptionOnFocusAndKeyPress() {
-    auto* description = child<QLabel>("labDesc");
-    auto* list = child<QListWidget>("listMethod");
+    auto* description = driver_->Control<QLabel>("labDesc");
+    auto* list = driver_->Control<QListWidget>("listMethod");
 
     // Alt+M reaches the list through its label; nothing is selected yet, so nothing changes.
     QTest::keyClick(window_.get(), Qt::Key_M, Qt::AltModifier);
@@ -591,7 +565,7 @@ void WindowTest::descriptionOnFocusAndKeyPress() {
     // Focus runs the rule on the entry selected.
     list->item(1)->setSelected(true);
     description->setText("stale");
-    child<QWidget>("Picture1")->setFocus();
+    driver_->Control<QWidget>("Picture1")->setFocus();
     list->setFocus();
     QCOMPARE(description->text(),
              lumivane::ToQString(
@@ -603,131 +577,6 @@ void WindowTest::descriptionOnFocusAndKeyPress() {
     description->setText("stale");
     QTest::keyClick(list, Qt::Key_X);
     QVERIFY(description->text().startsWith("This new fade method"));
-}
-
-void WindowTest::textAreaKeepsMarkupExactly_data() {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("lone CR and LF")
-        << QStringLiteral("<FONT COLOR=#0>\r</FONT><FONT COLOR=#1>\n</FONT>");
-    QTest::newRow("CR LF lines") << QStringLiteral("a\r\nb\r\n\r\nc");
-    QTest::newRow("LF CR") << QStringLiteral("a\n\rb");
-    QTest::newRow("separators") << QString::fromUtf16(u"p\u2029q\u2028r\uFDD0s");
-    QTest::newRow("controls") << QString::fromUtf16(u"\u0000\u0001\t\u001F\u00A0");
-    QTest::newRow("stand-in typed by the user") << QString::fromUtf16(u"\u240D\r\u240D");
-    QTest::newRow("long line of words") << Repeated(u"word ", 20'000);
-    QTest::newRow("long line without spaces, pairs and lone breaks")
-        << Repeated(u"x\U0001F600\r", 30'000) + Repeated(u"\n", 40'000);
-    QTest::newRow("long run of lone low surrogates") << QString(70'000, QChar(0xDC00));
-    QTest::newRow("long lines between line breaks")
-        << Repeated(u"ab ", 12'000) + "\r\n" + Repeated(u"c d", 12'000) + "\r\n";
-}
-
-void WindowTest::textAreaKeepsMarkupExactly() {
-    QFETCH(QString, text);
-    auto* area = child<TextArea>("txtBox");
-    area->SetText(text);
-    QCOMPARE(area->Text(), text);
-    // The editor lays out a paragraph whole: no paragraph may be long enough to stall it.
-    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
-        QVERIFY2(block.length() <= kLongestParagraph, qPrintable(QString::number(block.length())));
-    }
-}
-
-// Deleting where a long line was broken for the display deletes the space that stands there;
-// Enter there makes a line break of its own.
-void WindowTest::longLinesStayExactThroughEditing() {
-    const QString text = Repeated(u"word ", 20'000);
-    auto* area = child<TextArea>("txtBox");
-    area->SetText(text);
-    const QTextBlock second = area->document()->begin().next();
-    QVERIFY(second.isValid());
-    const int brokenAt = second.position() - 1;
-    QCOMPARE(text[brokenAt], u' ');
-
-    area->setFocus();
-    QTextCursor cursor = area->textCursor();
-    cursor.setPosition(second.position());
-    area->setTextCursor(cursor);
-    QTest::keyClick(area, Qt::Key_Backspace);
-    QString expected = QString(text).remove(brokenAt, 1);
-    QCOMPARE(area->Text(), expected);
-
-    QTest::keyClick(area, Qt::Key_Return);
-    QTest::keyClick(area, Qt::Key_Z);
-    expected.insert(brokenAt, u"\r\nz");
-    QCOMPARE(area->Text(), expected);
-
-    cursor.setPosition(area->document()->begin().next().next().position());
-    area->setTextCursor(cursor);
-    QTest::keyClick(area, Qt::Key_Return);
-    QVERIFY(area->Text().count(u"\r\n") == 2);
-}
-
-// What the user types beside a stand-in or a soft break, or over one, is what they typed, even
-// a character that looks like a stand-in; and Enter there is a line break.
-void WindowTest::typingNextToAMarkTypesPlainText_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("cursorAt");
-    QTest::addColumn<QKeySequence>("keys");  // before typing
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("expected");
-    const QString longLine(16'384, u'a');
-    QTest::newRow("over a character after a stand-in")
-        << QString::fromUtf16(u"a\u2029bc") << 3 << QKeySequence(QStringLiteral("Shift+Left"))
-        << QString::fromUtf16(u"\u00B6") << QString::fromUtf16(u"a\u2029\u00B6c");
-    QTest::newRow("a stand-in moved under the cursor by Delete")
-        << QString::fromUtf16(u"x\u2029") << 0 << QKeySequence(QKeySequence::Delete)
-        << QString::fromUtf16(u"\u00B6") << QString::fromUtf16(u"\u00B6\u2029");
-    QTest::newRow("the LF stand-in typed before a lone LF")
-        << QStringLiteral("x\n") << 0 << QKeySequence(QKeySequence::Delete)
-        << QString::fromUtf16(u"\u240A") << QString::fromUtf16(u"\u240A\n");
-    QTest::newRow("over the line after a soft break, then Enter")
-        << longLine + " \r\nb" << longLine.size() + 3
-        << QKeySequence(QStringLiteral("Shift+Left, Shift+Left")) << QStringLiteral("x")
-        << longLine + " x";
-}
-
-void WindowTest::typingNextToAMarkTypesPlainText() {
-    QFETCH(QString, text);
-    QFETCH(int, cursorAt);
-    QFETCH(QKeySequence, keys);
-    QFETCH(QString, typed);
-    QFETCH(QString, expected);
-    auto* area = child<TextArea>("txtBox");
-    area->SetText(text);
-    area->setFocus();
-    QTextCursor cursor = area->textCursor();
-    cursor.setPosition(cursorAt);
-    area->setTextCursor(cursor);
-    QTest::keySequence(area, keys);
-    QTest::sendKeyEvent(QTest::Click, area, Qt::Key_unknown, typed, Qt::NoModifier);
-    QCOMPARE(area->Text(), expected);
-
-    // Enter right before what was typed makes a line break of its own, also where Delete
-    // rather than a cursor move has brought the cursor there.
-    QTest::keyClick(area, Qt::Key_Left);
-    QTest::keyClick(area, Qt::Key_Z);
-    QTest::keyClick(area, Qt::Key_Left);
-    QTest::keyClick(area, Qt::Key_Delete);
-    QTest::keyClick(area, Qt::Key_Return);
-    QCOMPARE(area->Text(), QString(expected).insert(expected.lastIndexOf(typed), u"\r\n"));
-}
-
-void WindowTest::editorCopyAndPasteKeepTheTextExactly() {
-    const QString markup = QStringLiteral("<FONT COLOR=#0>\r</FONT>") + Repeated(u"a b", 12'000);
-    auto* area = child<TextArea>("txtBox");
-    area->SetText(markup);
-    area->setFocus();
-    QTest::keySequence(area, QKeySequence::SelectAll);
-    QTest::keySequence(area, QKeySequence::Copy);
-    QCOMPARE(QGuiApplication::clipboard()->text(), markup);
-
-    area->SetText(QStringLiteral("[]"));
-    QTextCursor cursor = area->textCursor();
-    cursor.setPosition(1);
-    area->setTextCursor(cursor);
-    QTest::keySequence(area, QKeySequence::Paste);
-    QCOMPARE(area->Text(), u'[' + markup + u']');
 }
 
 // Generate on any text hands the window the markup exactly and leaves it quick to use.
@@ -749,7 +598,7 @@ void WindowTest::generateOnLargeAndUnusualTexts_data() {
 void WindowTest::generateOnLargeAndUnusualTexts() {
     QFETCH(QString, text);
     selectMethod("Original Fade");
-    auto* area = child<TextArea>("txtBox");
+    auto* area = driver_->Control<TextArea>("txtBox");
     area->SetText(text);
     click("cmdGenerate");
     const auto markup = lumivane::GenerateFade(lumivane::ToEngineText(text), u"Original Fade",
@@ -766,7 +615,7 @@ void WindowTest::generateOnLargeAndUnusualTexts() {
     QCOMPARE(area->Text(), QString());
 }
 
-void WindowTest::colourDialogSetsOnlyItsSwatch_data() {
+void WindowTest::colorDialogSetsOnlyItsSwatch_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<int>("start");
@@ -777,44 +626,44 @@ void WindowTest::colourDialogSetsOnlyItsSwatch_data() {
     QTest::newRow("end, Cancel") << "cmdEndCol" << false << 0x00FF0000 << 0x0000FFFF;
 }
 
-void WindowTest::colourDialogSetsOnlyItsSwatch() {
+void WindowTest::colorDialogSetsOnlyItsSwatch() {
     QFETCH(QString, button);
     QFETCH(bool, confirm);
     QFETCH(int, start);
     QFETCH(int, end);
     answerNextDialog([confirm](QWidget* dialog) {
-        auto* colours = qobject_cast<QColorDialog*>(dialog);
-        QVERIFY(colours != nullptr);
-        colours->setCurrentColor(lumivane::ToQColor(0x00123456));
-        confirm ? colours->accept() : colours->reject();
+        auto* colors = qobject_cast<QColorDialog*>(dialog);
+        QVERIFY(colors != nullptr);
+        colors->setCurrentColor(lumivane::ToQColor(0x00123456));
+        confirm ? colors->accept() : colors->reject();
     });
     click(qPrintable(button));
-    QCOMPARE(child<Swatch>("txtStart")->Color(), start);
-    QCOMPARE(child<Swatch>("txtEnd")->Color(), end);
+    QCOMPARE(driver_->Control<Swatch>("txtStart")->Color(), start);
+    QCOMPARE(driver_->Control<Swatch>("txtEnd")->Color(), end);
     QCOMPARE(dialogsSeen_.size(), 1);
 }
 
-void WindowTest::colourDialogOpensBlackWithWhiteCustomSlots() {
+void WindowTest::colorDialogOpensBlackWithWhiteCustomSlots() {
     for (const char* button : {"cmdStartCol", "cmdEndCol"}) {
         answerNextDialog([](QWidget* dialog) {
-            auto* colours = qobject_cast<QColorDialog*>(dialog);
-            QVERIFY(colours != nullptr);
-            QVERIFY(colours->testOption(QColorDialog::DontUseNativeDialog));
-            QCOMPARE(colours->currentColor(), QColor(Qt::black));
+            auto* colors = qobject_cast<QColorDialog*>(dialog);
+            QVERIFY(colors != nullptr);
+            QVERIFY(colors->testOption(QColorDialog::DontUseNativeDialog));
+            QCOMPARE(colors->currentColor(), QColor(Qt::black));
             QCOMPARE(QColorDialog::customCount(), 16);
             for (int slot = 0; slot < 16; ++slot) {
                 QCOMPARE(QColorDialog::customColor(slot), QColor(Qt::white));
             }
             // A custom colour defined now must not reach the next opening.
             QColorDialog::setCustomColor(3, Qt::red);
-            colours->accept();
+            colors->accept();
         });
         click(button);
         QCOMPARE(dialogsSeen_.size(), 1);
         dialogsSeen_.clear();
     }
-    QCOMPARE(child<Swatch>("txtStart")->Color(), 0);
-    QCOMPARE(child<Swatch>("txtEnd")->Color(), 0);
+    QCOMPARE(driver_->Control<Swatch>("txtStart")->Color(), 0);
+    QCOMPARE(driver_->Control<Swatch>("txtEnd")->Color(), 0);
 }
 
 // A button's access key clicks it 100 ms later. Pressed right after Start Color's, its click
@@ -851,7 +700,7 @@ void WindowTest::noCommandRunsUnderADialog() {
     if (accessKey != Qt::Key_unknown) {
         QTest::keyClick(window_.get(), accessKey, Qt::AltModifier);
     } else {
-        QTimer::singleShot(150, child<QAction>(qPrintable(menuItem)), &QAction::trigger);
+        QTimer::singleShot(150, driver_->Control<QAction>(qPrintable(menuItem)), &QAction::trigger);
     }
     QTRY_COMPARE(dialogsSeen_, QStringList{QStringLiteral("Select Color")});
     QTest::qWait(300);
@@ -870,12 +719,12 @@ void WindowTest::clearCopyPasteByButtonAndMenu() {
     QFETCH(bool, byMenu);
     const auto run = [&](const char* button, const char* item) {
         if (byMenu) {
-            child<QAction>(item)->trigger();
+            driver_->Control<QAction>(item)->trigger();
         } else {
             click(button);
         }
     };
-    auto* area = child<TextArea>("txtBox");
+    auto* area = driver_->Control<TextArea>("txtBox");
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     // Copy takes the whole text, whatever is selected.
@@ -919,7 +768,7 @@ void WindowTest::copyOffersHtmlOnlyForTheGeneratedMarkup_data() {
 void WindowTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
     QFETCH(QString, after);
     QFETCH(bool, html);
-    auto* area = child<TextArea>("txtBox");
+    auto* area = driver_->Control<TextArea>("txtBox");
     selectMethod("Original Fade");
     area->SetText(QString::fromUtf16(u"a<&\U0001F308\r\n"));
     click("cmdGenerate");
@@ -935,7 +784,7 @@ void WindowTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
         } else if (step == u"clear") {
             click("cmdClear");
         } else if (step == u"unselect") {
-            child<QListWidget>("listMethod")->clearSelection();
+            driver_->Control<QListWidget>("listMethod")->clearSelection();
         } else if (step == u"generate") {
             click("cmdGenerate");
         }
@@ -968,40 +817,38 @@ void WindowTest::pasteTakesThePlainText() {
     rich->setHtml(QStringLiteral("<b>rich</b> words"));
     QGuiApplication::clipboard()->setMimeData(rich);
     click("cmdPaste");
-    QCOMPARE(child<TextArea>("txtBox")->Text(), QStringLiteral("plain words"));
+    QCOMPARE(driver_->Control<TextArea>("txtBox")->Text(), QStringLiteral("plain words"));
 }
 
 void WindowTest::pasteWithoutTextKeepsTheText() {
-    auto* area = child<TextArea>("txtBox");
+    auto* area = driver_->Control<TextArea>("txtBox");
     auto* picture = new QMimeData;
     picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
     QGuiApplication::clipboard()->setMimeData(picture);
     click("cmdPaste");
     QCOMPARE(area->Text(), QStringLiteral("Enter Text Here"));
     QGuiApplication::clipboard()->clear();
-    child<QAction>("paste")->trigger();
+    driver_->Control<QAction>("paste")->trigger();
     QCOMPARE(area->Text(), QStringLiteral("Enter Text Here"));
 }
 
 void WindowTest::exitCaptionFollowsThePointer() {
-    auto* exit = child<QPushButton>("cmdExit");
+    auto* exit = driver_->Control<QPushButton>("cmdExit");
     const auto moveOver = [](QWidget* control, QPoint at = {5, 5}) {
-        QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(control, &move);
+        lumivane::testing::WindowDriver::MovePointerOver(control, at);
     };
     moveOver(exit);
     QCOMPARE(exit->text(), QStringLiteral("&No, Don't Leave!"));
     for (const char* elsewhere : {"cmdCopy", "cmdPaste", "cmdGenerate", "labDesc"}) {
-        moveOver(child<QWidget>(elsewhere));
+        moveOver(driver_->Control<QWidget>(elsewhere));
         QCOMPARE(exit->text(), QStringLiteral("&No, Don't Leave!"));
     }
     moveOver(window_->centralWidget(), {300, 5});
     QCOMPARE(exit->text(), QStringLiteral("&No, Don't Leave!"));
-    moveOver(child<QWidget>("cmdClear"));
+    moveOver(driver_->Control<QWidget>("cmdClear"));
     QCOMPARE(exit->text(), QStringLiteral("E&xit"));
     moveOver(exit);
-    moveOver(child<QWidget>("frameDes"));
+    moveOver(driver_->Control<QWidget>("frameDes"));
     QCOMPARE(exit->text(), QStringLiteral("E&xit"));
 }
 
@@ -1018,12 +865,10 @@ void WindowTest::exitEndsTheProgram() {
     QFETCH(bool, pointerOver);
     QFETCH(Qt::Key, key);
     QFETCH(Qt::Key, deadKey);
-    auto* exit = child<QPushButton>("cmdExit");
+    auto* exit = driver_->Control<QPushButton>("cmdExit");
     if (pointerOver) {
         QTest::mouseMove(exit);
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), exit->mapToGlobal(QPointF(5, 5)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(exit, &move);
+        lumivane::testing::WindowDriver::MovePointerOver(exit);
     }
     QTest::keyClick(window_.get(), deadKey, Qt::AltModifier);
     QTest::qWait(300);
@@ -1035,39 +880,27 @@ void WindowTest::exitEndsTheProgram() {
 
 QStringList WindowTest::commandState() const {
     QStringList state = {
-        QStringLiteral("text: ") + child<TextArea>("txtBox")->Text(),
+        QStringLiteral("text: ") + driver_->Control<TextArea>("txtBox")->Text(),
         QStringLiteral("clipboard: ") + QGuiApplication::clipboard()->text(),
-        QStringLiteral("description: ") + child<QLabel>("labDesc")->text(),
-        QStringLiteral("arrows shown: %1").arg(arrowVisibility().size()),
+        QStringLiteral("description: ") + driver_->Control<QLabel>("labDesc")->text(),
+        QStringLiteral("arrows shown: %1").arg(driver_->ShownArrowParts().size()),
         QStringLiteral("window shown: %1").arg(window_->isVisible()),
     };
     for (const char* swatch : {"txtStart", "txtEnd", "sam1", "sam8"}) {
-        state << QStringLiteral("%1: %2").arg(swatch).arg(child<Swatch>(swatch)->Color(), 6, 16);
+        state << QStringLiteral("%1: %2").arg(swatch).arg(driver_->Control<Swatch>(swatch)->Color(),
+                                                          6, 16);
     }
     return state;
 }
 
-QStringList WindowTest::arrowVisibility() const {
-    QStringList shown;
-    for (QWidget* control : window_->centralWidget()->findChildren<QWidget*>()) {
-        const QString name = control->objectName();
-        const bool arrowPart =
-            name.startsWith("Line") || (name.startsWith("lab") && name != "labDesc");
-        if (arrowPart && control->isVisible()) {
-            shown << name;
-        }
-    }
-    return shown;
-}
-
 void WindowTest::arrowsToggleByTheFlag() {
-    QAction* toggle = child<QAction>("Arrows");
+    QAction* toggle = driver_->Control<QAction>("Arrows");
     for (int round = 0; round < 3; ++round) {
         const bool showing = round % 2 == 0;
         QStringList shownWhenBoxOpened;
         if (showing) {
             answerNextDialog([&](QWidget* dialog) {
-                shownWhenBoxOpened = arrowVisibility();
+                shownWhenBoxOpened = driver_->ShownArrowParts();
                 auto* box = qobject_cast<QMessageBox*>(dialog);
                 QVERIFY(box != nullptr);
                 QCOMPARE(box->text(),
@@ -1080,12 +913,12 @@ void WindowTest::arrowsToggleByTheFlag() {
         }
         toggle->trigger();
         QCOMPARE(dialogsSeen_, showing ? QStringList{"Follow The Arrows"} : QStringList{});
-        QCOMPARE(arrowVisibility().size(), showing ? 24 : 0);
+        QCOMPARE(driver_->ShownArrowParts().size(), showing ? 24 : 0);
         QCOMPARE(shownWhenBoxOpened.size(), showing ? 24 : 0);
         dialogsSeen_.clear();
     }
     // Each line runs between its two end points, in pixels.
-    auto* line = child<lumivane::LineShape>("Line7");
+    auto* line = driver_->Control<lumivane::LineShape>("Line7");
     QCOMPARE(line->From(), QPoint(576, 248));
     QCOMPARE(line->To(), QPoint(592, 248));
     QVERIFY(line->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -1101,7 +934,7 @@ void WindowTest::aboutShowsItsFourLines() {
             text = box->text();
             box->accept();
         });
-        child<QAction>("About")->trigger();
+        driver_->Control<QAction>("About")->trigger();
         QCOMPARE(dialogsSeen_, QStringList{"About Lumivane"});
         dialogsSeen_.clear();
         const QStringList lines = text.split("\r\n");
@@ -1158,7 +991,7 @@ void WindowTest::accessibleNamesAreWhatTheControlsShow() {
     QFETCH(QString, name);
     QFETCH(QString, description);
     QAccessibleInterface* accessible =
-        QAccessible::queryAccessibleInterface(child<QWidget>(qPrintable(control)));
+        QAccessible::queryAccessibleInterface(driver_->Control<QWidget>(qPrintable(control)));
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
@@ -1168,8 +1001,9 @@ void WindowTest::accessibleNamesAreWhatTheControlsShow() {
 void WindowTest::everyControlHasADistinctAccessibleName() {
     QStringList names;
     for (const lumivane::LayoutEntry& entry : lumivane::Layout()) {
-        const QString name = QAccessible::queryAccessibleInterface(child<QWidget>(entry.name))
-                                 ->text(QAccessible::Name);
+        const QString name =
+            QAccessible::queryAccessibleInterface(driver_->Control<QWidget>(entry.name))
+                ->text(QAccessible::Name);
         QVERIFY2(!name.isEmpty() && !names.contains(name), entry.name);
         names << name;
     }
@@ -1188,25 +1022,23 @@ void WindowTest::accessibleNamesFollowWhatIsShown() {
     const auto nameOf = [](QWidget* control) {
         return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
     };
-    auto* description = child<QLabel>("labDesc");
+    auto* description = driver_->Control<QLabel>("labDesc");
     for (const char* method : {"Random Colors", "New Fade", "Original Fade"}) {
         selectMethod(method);
         QCOMPARE(nameOf(description), description->text());
         QVERIFY(nameOf(description) != "Method Description Will Appear Here");
     }
 
-    auto* exit = child<QPushButton>("cmdExit");
+    auto* exit = driver_->Control<QPushButton>("cmdExit");
     const auto moveOver = [](QWidget* control) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(control, &move);
+        lumivane::testing::WindowDriver::MovePointerOver(control);
     };
     moveOver(exit);
     QCOMPARE(nameOf(exit), "No, Don't Leave!");
-    moveOver(child<QWidget>("cmdClear"));
+    moveOver(driver_->Control<QWidget>("cmdClear"));
     QCOMPARE(nameOf(exit), "Exit");
     moveOver(exit);
-    moveOver(child<QWidget>("frameDes"));
+    moveOver(driver_->Control<QWidget>("frameDes"));
     QCOMPARE(nameOf(exit), "Exit");
 
     answerNextDialog([](QWidget* dialog) {
@@ -1214,41 +1046,13 @@ void WindowTest::accessibleNamesFollowWhatIsShown() {
         qobject_cast<QDialog*>(dialog)->accept();
     });
     click("cmdEndCol");
-    auto* end = child<Swatch>("txtEnd");
+    auto* end = driver_->Control<Swatch>("txtEnd");
     QCOMPARE(nameOf(end), "End colour");
     QCOMPARE(QAccessible::queryAccessibleInterface(end)->text(QAccessible::Description), "#123456");
     QCOMPARE(QAccessible::queryAccessibleInterface(end)->role(), QAccessible::Graphic);
 }
 
-void WindowTest::contrastIsMeasuredAsWcagDoes_data() {
-    QTest::addColumn<QColor>("one");
-    QTest::addColumn<QColor>("other");
-    QTest::addColumn<double>("ratio");
-    QTest::addColumn<QColor>("readable");  // black or white on `one`
-    QTest::newRow("black on white")
-        << QColor(Qt::black) << QColor(Qt::white) << 21.0 << QColor(Qt::white);
-    QTest::newRow("the same colour")
-        << QColor(0x12, 0x34, 0x56) << QColor(0x12, 0x34, 0x56) << 1.0 << QColor(Qt::white);
-    QTest::newRow("#777777 on white, just short of 4.5")
-        << QColor(Qt::white) << QColor::fromRgb(0x777777) << 4.478 << QColor(Qt::black);
-    QTest::newRow("the window's grey on black")
-        << QColor::fromRgb(0xC0C0C0) << QColor(Qt::black) << 11.54 << QColor(Qt::black);
-    QTest::newRow("yellow on navy")
-        << QColor::fromRgb(0x000080) << QColor::fromRgb(0xFFFF00) << 14.91 << QColor(Qt::white);
-}
-
-void WindowTest::contrastIsMeasuredAsWcagDoes() {
-    QFETCH(QColor, one);
-    QFETCH(QColor, other);
-    QFETCH(double, ratio);
-    QFETCH(QColor, readable);
-    QVERIFY2(std::abs(lumivane::ContrastRatio(one, other) - ratio) < 0.005,
-             qPrintable(QString::number(lumivane::ContrastRatio(one, other))));
-    QCOMPARE(lumivane::ContrastRatio(other, one), lumivane::ContrastRatio(one, other));
-    QCOMPARE(lumivane::ReadableOn(one), readable);
-}
-
-void WindowTest::textsReadUnderAnyColourScheme_data() {
+void WindowTest::textsReadUnderAnyColorScheme_data() {
     QTest::addColumn<QPalette>("scheme");
     QTest::newRow("dark (Adwaita:dark)") << SchemePalette(0x323232, 0x242424, 0xF0F0F0, 0x323232);
     QTest::newRow("light (Qt's own)") << SchemePalette(0xEFEFEF, 0xFFFFFF, 0x000000, 0xEFEFEF);
@@ -1260,7 +1064,7 @@ void WindowTest::textsReadUnderAnyColourScheme_data() {
 
 // The desktop changes its scheme while the window is open, as a user switching to a dark
 // desktop does; every text on the window's own colours must keep WCAG AA's 4.5:1.
-void WindowTest::textsReadUnderAnyColourScheme() {
+void WindowTest::textsReadUnderAnyColorScheme() {
     QFETCH(QPalette, scheme);
     const QPalette before = QApplication::palette();
     const auto applyScheme = [](const QPalette& palette) {
@@ -1275,10 +1079,10 @@ void WindowTest::textsReadUnderAnyColourScheme() {
 
     QMenuBar* menus = window_->menuBar();
     std::vector<std::pair<QString, QRect>> texts = {
-        {"Choose Method:", TextRect(child<QLabel>("Label1"), window_.get())},
-        {"Description", TitleRect(child<QGroupBox>("frameDes"), window_.get())},
-        {"the method description", TextRect(child<QLabel>("labDesc"), window_.get())},
-        {"Generate!", CaptionRect(child<QPushButton>("cmdGenerate"), window_.get())},
+        {"Choose Method:", TextRect(driver_->Control<QLabel>("Label1"), window_.get())},
+        {"Description", TitleRect(driver_->Control<QGroupBox>("frameDes"), window_.get())},
+        {"the method description", TextRect(driver_->Control<QLabel>("labDesc"), window_.get())},
+        {"Generate!", CaptionRect(driver_->Control<QPushButton>("cmdGenerate"), window_.get())},
     };
     for (QAction* menu : menus->actions()) {
         texts.emplace_back(menu->text(), menus->actionGeometry(menu).translated(
@@ -1294,7 +1098,7 @@ void WindowTest::textsReadUnderAnyColourScheme() {
 // Also run at scale factor 2, where a picture drawn for one pixel per point would blur.
 void WindowTest::bannerIsDrawnForTheScreensPixels() {
     const qreal ratio = window_->devicePixelRatioF();
-    const QPixmap banner = child<QLabel>("Picture1")->pixmap();
+    const QPixmap banner = driver_->Control<QLabel>("Picture1")->pixmap();
     QCOMPARE(banner.devicePixelRatio(), ratio);
     QCOMPARE(banner.size(), QSize(450, 63) * ratio);
     QCOMPARE(window_->windowIcon().pixmap(32).size(), QSize(32, 32) * ratio);
@@ -1304,14 +1108,15 @@ void WindowTest::bannerIsDrawnForTheScreensPixels() {
 void WindowTest::keyboardAloneWalksTheTypicalRoad() {
     QApplication::clipboard()->clear();
     press(Qt::Key_M, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), child<QListWidget>("listMethod"));
+    QCOMPARE(QApplication::focusWidget(), driver_->Control<QListWidget>("listMethod"));
     press(Qt::Key_Space);  // the focus rests on the first entry; Space selects it
-    QCOMPARE(child<QListWidget>("listMethod")->selectedItems().value(0)->text(), "Original Fade");
-    QVERIFY(child<QLabel>("labDesc")->text().startsWith("The original color fading"));
+    QCOMPARE(driver_->Control<QListWidget>("listMethod")->selectedItems().value(0)->text(),
+             "Original Fade");
+    QVERIFY(driver_->Control<QLabel>("labDesc")->text().startsWith("The original color fading"));
 
     // In the colour dialog: Tab to its colour text, type the colour, Enter for OK.
-    const auto chooseByKeyboard = [this](const QString& colour) {
-        answerNextDialog([colour](QWidget* dialog) {
+    const auto chooseByKeyboard = [this](const QString& color) {
+        answerNextDialog([color](QWidget* dialog) {
             // The desktop activates a new dialog; on the offscreen platform the test does.
             QApplication::setActiveWindow(dialog);
             QVERIFY(tabUntil([](QWidget* focus) {
@@ -1319,29 +1124,30 @@ void WindowTest::keyboardAloneWalksTheTypicalRoad() {
                 return field != nullptr && field->text().startsWith(u'#');
             }));
             press(Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), colour);
+            QTest::keyClicks(QApplication::focusWidget(), color);
             press(Qt::Key_Return);
         });
     };
     chooseByKeyboard("#000000");
     press(Qt::Key_S, Qt::AltModifier);
-    QTRY_COMPARE(child<Swatch>("txtStart")->Color(), 0x00000000);
+    QTRY_COMPARE(driver_->Control<Swatch>("txtStart")->Color(), 0x00000000);
     QApplication::setActiveWindow(window_.get());  // back from the dialog, as on the desktop
     chooseByKeyboard("#FFFFFF");
     press(Qt::Key_E, Qt::AltModifier);
-    QTRY_COMPARE(child<Swatch>("txtEnd")->Color(), 0x00FFFFFF);
+    QTRY_COMPARE(driver_->Control<Swatch>("txtEnd")->Color(), 0x00FFFFFF);
     QApplication::setActiveWindow(window_.get());
     QCOMPARE(dialogsSeen_.size(), 2);
 
     press(Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(child<Swatch>("sam4")->Color(), 0x00808080);
+    QTRY_COMPARE(driver_->Control<Swatch>("sam4")->Color(), 0x00808080);
 
-    QVERIFY(tabUntil([this](QWidget* focus) { return focus == child<TextArea>("txtBox"); }));
+    QVERIFY(
+        tabUntil([this](QWidget* focus) { return focus == driver_->Control<TextArea>("txtBox"); }));
     press(Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), "ab");
     press(Qt::Key_G, Qt::AltModifier);
     const QString markup = "<FONT COLOR=#000000>a</FONT><FONT COLOR=#808080>b</FONT>";
-    QTRY_COMPARE(child<TextArea>("txtBox")->Text(), markup);
+    QTRY_COMPARE(driver_->Control<TextArea>("txtBox")->Text(), markup);
     press(Qt::Key_C, Qt::AltModifier);
     QTRY_COMPARE(QApplication::clipboard()->text(), markup);
 }

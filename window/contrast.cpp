@@ -1,7 +1,11 @@
 #include "contrast.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
+
+#include "conversions.h"
 
 namespace lumivane {
 namespace {
@@ -29,6 +33,23 @@ QColor ReadableOn(const QColor& background) {
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     return ContrastRatio(background, black) >= ContrastRatio(background, white) ? black : white;
+}
+
+void SetTextReadableOn(QWidget* widget, ColorValue background,
+                       std::initializer_list<QPalette::ColorRole> textRoles) {
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : textRoles) {
+        palette.setColor(role, ReadableOn(ToQColor(background)));
+    }
+    widget->setPalette(palette);
+}
+
+void SetFixedBackground(QWidget* widget, QPalette::ColorRole role, ColorValue color,
+                        QPalette::ColorRole textRole) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, ToQColor(color));
+    widget->setPalette(palette);
+    SetTextReadableOn(widget, color, {textRole});
 }
 
 }  // namespace lumivane

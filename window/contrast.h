@@ -3,6 +3,13 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+
+#include <initializer_list>
+
+#include "color.h"
+
+class QWidget;
 
 namespace lumivane {
 
@@ -14,5 +21,15 @@ double ContrastRatio(const QColor& one, const QColor& other);
 
 // Black or white, whichever contrasts more with `background`.
 QColor ReadableOn(const QColor& background);
+
+// Sets the text colours `textRoles` of `widget` to black or white, whichever reads better on
+// `background`: a desktop's colour scheme picks its text colours for its own backgrounds, not for
+// the window's.
+void SetTextReadableOn(QWidget* widget, ColorValue background,
+                       std::initializer_list<QPalette::ColorRole> textRoles);
+
+// A background colour of the window's own for `role`, with the text of `textRole` readable on it.
+void SetFixedBackground(QWidget* widget, QPalette::ColorRole role, ColorValue color,
+                        QPalette::ColorRole textRole);
 
 }  // namespace lumivane

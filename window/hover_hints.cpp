@@ -14,6 +14,7 @@ HoverHints::HoverHints(QObject* parent) : QObject(parent) {
     QToolTip::setFont(font);
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): see the header
 void HoverHints::SetHint(QWidget* control, const QString& text) {
     control->setToolTip(text);
 }

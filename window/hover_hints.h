@@ -15,7 +15,8 @@ class HoverHints : public QObject {
 public:
     explicit HoverHints(QObject* parent = nullptr);
 
-    // Gives `control` its fixed hint text.
+    // Gives `control` its fixed hint text. A method of the window's one hint component, which
+    // the window hands each hint to, though Qt keeps the hint with the control.
     void SetHint(QWidget* control, const QString& text);
 };
 

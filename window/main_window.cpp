@@ -3,44 +3,38 @@
 #include <QAction>
 #include <QClipboard>
 #include <QColorDialog>
-#include <QDir>
+#include <QDialog>
 #include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QList>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMetaType>
 #include <QMimeData>
 #include <QPalette>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSize>
+#include <QString>
 #include <QStringList>
 #include <QTextDocument>
-#include <QVariant>
 
-#include <QElapsedTimer>
 #include <cstddef>
-#include <cstdio>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "artwork.h"
 #include "bindings.h"
 #include "contrast.h"
 #include "conversions.h"
 #include "copied_text.h"
 #include "fade.h"
 #include "hover_hints.h"
-#include "line_shape.h"
 #include "swatch.h"
 #include "text_area.h"
 
@@ -76,42 +70,6 @@ QString DescriptionOf(FadeMethod method) {
                 "impact on the colors chosen.");
     }
     return {};
-}
-
-// Sets the text colours `textRoles` to black or white, whichever reads better on `background`:
-// a desktop's colour scheme picks its text colours for its own backgrounds, not for ours.
-void SetTextReadableOn(QWidget* widget, ColorValue background,
-                       std::initializer_list<QPalette::ColorRole> textRoles) {
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorRole role : textRoles) {
-        palette.setColor(role, ReadableOn(ToQColor(background)));
-    }
-    widget->setPalette(palette);
-}
-
-// A background colour of our own, with text that reads on it.
-void SetFixedBackground(QWidget* widget, QPalette::ColorRole role, ColorValue color,
-                        QPalette::ColorRole textRole) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, ToQColor(color));
-    widget->setPalette(palette);
-    SetTextReadableOn(widget, color, {textRole});
-}
-
-// Every size the icon is drawn in; each file says its own size.
-QIcon ProgramIcon() {
-    QIcon icon;
-    const QDir art(QStringLiteral(":/"));
-    for (const QString& file : art.entryList({QStringLiteral("icon-*.png")})) {
-        icon.addFile(art.filePath(file));
-    }
-    return icon;
-}
-
-// The banner drawn for the screen's pixel ratio; QIcon finds the double-size drawing by itself.
-QPixmap BannerPicture(qreal pixelRatio) {
-    constexpr QSize kBannerSize(450, 63);
-    return QIcon(QStringLiteral(":/banner.png")).pixmap(kBannerSize, pixelRatio);
 }
 
 QString Caption(ControlId id) {
@@ -253,20 +211,13 @@ void MainWindow::CreateMenus() {
 
 // Created last so that they lie over every other control.
 void MainWindow::CreateArrows() {
-    constexpr std::size_t kLinesPerArrow = 3;
-    const auto lines = ArrowLines();
-    for (std::size_t i = 0; i < Line.size(); ++i) {
-        Line[i] = new LineShape(TwipsToPixels(lines[i].from), TwipsToPixels(lines[i].to), client_);
-        Line[i]->setObjectName(QString::fromUtf8(lines[i].name));
-        Line[i]->setAccessibleName(tr("Guide arrow %1").arg(i / kLinesPerArrow + 1));
-        Line[i]->hide();
-    }
-    for (std::size_t i = 0; i < lab.size(); ++i) {
+    std::array<QLabel*, 6> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
         const ControlId id = ArrowNumber(i + 1);
-        lab[i] = Make<QLabel>(client_, id);
-        lab[i]->setText(Caption(id));
-        lab[i]->hide();
+        numbers[i] = Make<QLabel>(client_, id);
+        numbers[i]->setText(Caption(id));
     }
+    arrows_.emplace(client_, numbers);
 }
 
 // Tab follows the layout, which lists the controls in tab order; labels and the frame are passed
@@ -353,13 +304,13 @@ void MainWindow::Generate() {
 }
 
 void MainWindow::Sample() {
-    const auto colours =
+    const auto colors =
         SampleFade(ToEngineText(SelectedMethod()), txtStart->Color(), txtEnd->Color());
-    if (!colours) {
+    if (!colors) {
         return;
     }
     for (std::size_t i = 0; i < sam.size(); ++i) {
-        sam[i]->SetColor((*colours)[i]);
+        sam[i]->SetColor((*colors)[i]);
     }
 }
 
@@ -415,12 +366,7 @@ void MainWindow::Exit() {
 
 void MainWindow::ToggleArrows() {
     const bool show = !arrowsShown;
-    for (LineShape* line : Line) {
-        line->setVisible(show);
-    }
-    for (QLabel* number : lab) {
-        number->setVisible(show);
-    }
+    arrows_->SetShown(show);
     arrowsShown = show;
     if (show) {
         ShowMessage(tr("Follow The Arrows"),

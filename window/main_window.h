@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
+#include "guide_arrows.h"
 #include "layout.h"
 
 class QGroupBox;
@@ -18,7 +20,6 @@ class QString;
 namespace lumivane {
 
 class HoverHints;
-class LineShape;
 class Swatch;
 class TextArea;
 
@@ -77,8 +78,8 @@ private:
     QPushButton* cmdPaste = nullptr;
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdExit = nullptr;
-    std::array<QLabel*, 6> lab{};
-    std::array<LineShape*, 18> Line{};
+    // Line1 to Line18 and lab1 to lab6.
+    std::optional<GuideArrows> arrows_;
 
     bool arrowsShown = false;
     // True while txtBox holds exactly what the last Generate put there, untouched since: Copy

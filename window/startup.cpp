@@ -60,10 +60,10 @@ constexpr std::array kPluginPackages = {
 // it; one that it found but could not start found no display to open; anything else is told in
 // Qt's own words.
 QString FailureSentence(const QString& fatal) {
-    static const QRegularExpression missing(
+    static const QRegularExpression kMissingPlugin(
         QStringLiteral(R"re(Could not find the Qt platform plugin "([^"]*)")re"));
     for (const StartupMessage& message : startupMessages) {
-        const QRegularExpressionMatch match = missing.match(message.text);
+        const QRegularExpressionMatch match = kMissingPlugin.match(message.text);
         if (!match.hasMatch()) {
             continue;
         }

@@ -1,6 +1,6 @@
 // The text area: a plain text editor whose text reads back exactly as it was set, with every
 // line break the user makes reading as CR LF, and which stays quick with texts of millions of
-// characters on one line. How a text is cut for the display is text_display.h's; this keeps it
+// characters on one line. How a text is cut for the display is display_cutter.h's; this keeps it
 // in the editor's document and reads it back.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <limits>
 #include <optional>
 
-#include "text_display.h"
+#include "display_cutter.h"
 
 class QInputMethodEvent;
 class QMimeData;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "text_display.h"
+#include "display_cutter.h"
 
 namespace lumivane::testing {
 

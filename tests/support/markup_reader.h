@@ -11,7 +11,7 @@
 namespace lumivane::testing {
 
 struct Element {
-    std::u16string colour;     // the hexadecimal digits behind '#'
+    std::u16string color;      // the hexadecimal digits behind '#'
     std::u16string character;  // one unit, or the two units of a surrogate pair
 };
 
@@ -38,7 +38,7 @@ inline std::optional<std::vector<Element>> ReadElements(std::u16string_view mark
             return std::nullopt;
         }
         Element element{std::u16string(markup.substr(0, end)), {}};
-        for (const char16_t digit : element.colour) {
+        for (const char16_t digit : element.color) {
             if (!((digit >= u'0' && digit <= u'9') || (digit >= u'A' && digit <= u'F'))) {
                 return std::nullopt;
             }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that drive the real program on a virtual desktop: an X server of its
 # own (Xvfb) and a session bus, as a desktop provides them, with real input from xdotool.
 
@@ -42,4 +43,17 @@ wait_idle() {
             return 1
         fi
     done
+}
+
+# Waits up to 10 s for process $1 to end and gives its exit status: 0 only when it ended with 0;
+# 124 when it is still running.
+ended() {
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$1" 2>/dev/null; then
+        return 124
+    fi
+    wait "$1"
 }

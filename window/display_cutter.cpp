@@ -1,4 +1,4 @@
-#include "text_display.h"
+#include "display_cutter.h"
 
 #include <QChar>
 
