@@ -181,8 +181,6 @@ void TextAreaTest::select(int anchor, int position) {
     area_->setTextCursor(cursor);
 }
 
-// Typing, Backspace and Delete, Enter, Paste, and Ctrl+C, Ctrl+X and Ctrl+V of selections, next
-// to line breaks and stand-ins most of all, on the widget and on a plain string alike.
 // One edit at a random place, next to a line break or a stand-in most often, on the widget and on
 // the plain string `model` alike: typing, Backspace or Delete, Enter, Ctrl+V, Ctrl+C or Ctrl+X.
 // `action` says which, for a failure's message.
