@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::u16string_view kOpen = u"<FONT COLOR=#";
 constexpr std::u16string_view kClose = u"</FONT>";
+// The text area makes room by this bound before the markup is written: the longest element of a
+// one-unit character, with eight digits.
+static_assert(MostMarkupUnits(1) == kOpen.size() + 8 + 1 + 1 + kClose.size());
 
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;

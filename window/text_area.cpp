@@ -129,12 +129,7 @@ TextArea::Rewrite::Rewrite(TextArea& area, qsizetype mostUnits) : area_(area), r
 
 void TextArea::Rewrite::Append(QStringView part) {
     if (!cursor_) {
-        // A new whole text starts afresh: typing is not undone past it.
-        area_.document()->setUndoRedoEnabled(false);
-        area_.clear();
-        area_.stored_ = area_.document()->characterCount();
-        cursor_.emplace(area_.document());
-        cursor_->beginEditBlock();
+        cursor_ = area_.BeginAfresh();
     }
     cutter_.Add(part, [this](const DisplayPiece& piece) { Write(piece); });
 }
@@ -154,10 +149,24 @@ void TextArea::Rewrite::Finish() {
         return;
     }
     cutter_.Finish([this](const DisplayPiece& piece) { Write(piece); });
-    cursor_->endEditBlock();
+    area_.EndAfresh(*cursor_);
     cursor_.reset();
-    area_.document()->setUndoRedoEnabled(true);
     area_.moveCursor(QTextCursor::Start);
+}
+
+// A new whole text starts afresh, from an empty store: typing is not undone past it.
+QTextCursor TextArea::BeginAfresh() {
+    document()->setUndoRedoEnabled(false);
+    clear();
+    stored_ = document()->characterCount();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    return cursor;
+}
+
+void TextArea::EndAfresh(QTextCursor& cursor) {
+    cursor.endEditBlock();
+    document()->setUndoRedoEnabled(true);
 }
 
 void TextArea::CountStored(int added) {
@@ -206,11 +215,7 @@ void TextArea::Compact() {
     const int position = textCursor().position();
     const int scrolled = verticalScrollBar()->value();
 
-    document()->setUndoRedoEnabled(false);
-    clear();
-    stored_ = document()->characterCount();
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
+    QTextCursor cursor = BeginAfresh();
     for (const Shown& piece : shown) {
         if (piece.lineBreak) {
             cursor.insertBlock(QTextBlockFormat(), piece.format);
@@ -218,8 +223,7 @@ void TextArea::Compact() {
             cursor.insertText(piece.units, piece.format);
         }
     }
-    cursor.endEditBlock();
-    document()->setUndoRedoEnabled(true);
+    EndAfresh(cursor);
 
     QTextCursor restored(document());
     restored.setPosition(anchor);

@@ -77,6 +77,10 @@ private:
     using QPlainTextEdit::setDocument;
     using QPlainTextEdit::setPlainText;
 
+    // Empties the document and its store and opens one edit, with undo off, for a new whole
+    // text; EndAfresh closes the edit and turns undo on again.
+    QTextCursor BeginAfresh();
+    void EndAfresh(QTextCursor& cursor);
     // Whether `units` more units can go into the store, if need be once it is compacted.
     bool MakeRoom(qsizetype units);
     // Writes the document afresh with exactly what it shows, so that its store holds just that;
