@@ -1,0 +1,160 @@
+// The window and the clipboard: Clear, Copy and Paste by button and by menu, a Paste with no
+// text on the clipboard, the HTML that Copy offers for the generated markup, and Paste taking
+// the plain text of rich content.
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+#include <QTextCursor>
+
+#include "conversions.h"
+#include "fade.h"
+#include "text_area.h"
+#include "window_fixture.h"
+
+using lumivane::TextArea;
+
+class WindowClipboardTest : public QObject, public lumivane::testing::WindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
+
+    void clearCopyPasteByButtonAndMenu_data();
+    void clearCopyPasteByButtonAndMenu();
+    void pasteWithoutTextKeepsTheText();
+    void copyOffersHtmlOnlyForTheGeneratedMarkup_data();
+    void copyOffersHtmlOnlyForTheGeneratedMarkup();
+    void pasteTakesThePlainText();
+};
+
+void WindowClipboardTest::clearCopyPasteByButtonAndMenu_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("buttons") << false;
+    QTest::newRow("menu items") << true;
+}
+
+void WindowClipboardTest::clearCopyPasteByButtonAndMenu() {
+    QFETCH(bool, byMenu);
+    const auto run = [&](const char* button, const char* item) {
+        if (byMenu) {
+            driver_->Control<QAction>(item)->trigger();
+        } else {
+            Click(button);
+        }
+    };
+    auto* area = driver_->Control<TextArea>("txtBox");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // Copy takes the whole text, whatever is selected.
+    const QString markup = QStringLiteral("<FONT COLOR=#0>a</FONT><FONT COLOR=#1>\r</FONT>x\r\ny");
+    area->SetText(markup);
+    area->moveCursor(QTextCursor::End, QTextCursor::KeepAnchor);
+    area->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+    run("cmdCopy", "copy");
+    QCOMPARE(clipboard->text(), markup);
+
+    // Paste replaces everything, also when only part is selected.
+    clipboard->setText(QStringLiteral("pasted\r\ntext"));
+    run("cmdPaste", "paste");
+    QCOMPARE(area->Text(), QStringLiteral("pasted\r\ntext"));
+
+    // A clipboard holding the empty text empties the area.
+    clipboard->setText(QString());
+    run("cmdPaste", "paste");
+    QCOMPARE(area->Text(), QString());
+
+    area->SetText(QStringLiteral("something"));
+    run("cmdClear", "clear");
+    QCOMPARE(area->Text(), QString());
+    run("cmdCopy", "copy");
+    QCOMPARE(clipboard->text(), QString());
+}
+
+void WindowClipboardTest::copyOffersHtmlOnlyForTheGeneratedMarkup_data() {
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("html");
+    QTest::newRow("right after Generate") << "" << true;
+    QTest::newRow("after a typed character") << "type" << false;
+    QTest::newRow("after Paste") << "paste" << false;
+    QTest::newRow("after Clear") << "clear" << false;
+    QTest::newRow("after a second Generate") << "type, generate" << true;
+    QTest::newRow("after a Generate that changes nothing") << "unselect, generate" << true;
+}
+
+// Copy hands the whole text over as plain text, and the generated markup, while it is untouched,
+// as HTML too: exactly the markup, a surrogate pair whole and "<" and "&" as generated.
+void WindowClipboardTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
+    QFETCH(QString, after);
+    QFETCH(bool, html);
+    auto* area = driver_->Control<TextArea>("txtBox");
+    SelectMethod("Original Fade");
+    area->SetText(QString::fromUtf16(u"a<&\U0001F308\r\n"));
+    Click("cmdGenerate");
+    QVERIFY(area->Text().startsWith(u"<FONT COLOR=#0000FF>a</FONT><FONT COLOR="));
+    for (const QString& step : after.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        if (step == u"type") {
+            area->setFocus();
+            area->moveCursor(QTextCursor::End);
+            QTest::keyClick(area, Qt::Key_X);
+        } else if (step == u"paste") {
+            QGuiApplication::clipboard()->setText(QStringLiteral("<b>pasted</b>"));
+            Click("cmdPaste");
+        } else if (step == u"clear") {
+            Click("cmdClear");
+        } else if (step == u"unselect") {
+            driver_->Control<QListWidget>("listMethod")->clearSelection();
+        } else if (step == u"generate") {
+            Click("cmdGenerate");
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+    Click("cmdCopy");
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied != nullptr);
+    QCOMPARE(copied->text(), area->Text());
+    QCOMPARE(copied->hasHtml(), html);
+    const QStringList plain = {"text/plain;charset=utf-8", "text/plain"};
+    QCOMPARE(copied->formats(), html ? plain + QStringList{"text/html"} : plain);
+    if (html) {
+        // The one thing added is the character set, as browsers declare it on the clipboard.
+        const QString charset = QStringLiteral(
+            R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)");
+        QCOMPARE(copied->html(), charset + area->Text());
+        const auto markup =
+            lumivane::GenerateFade(u"a<&\U0001F308\r\n", u"Original Fade", 0x00FF0000, 0x0000FFFF);
+        if (after.isEmpty()) {
+            QCOMPARE(copied->html(), charset + lumivane::ToQString(*markup));
+        }
+    }
+}
+
+// Paste takes the plain text of what a browser or a word processor copied, never its HTML.
+void WindowClipboardTest::pasteTakesThePlainText() {
+    auto* rich = new QMimeData;
+    rich->setText(QStringLiteral("plain words"));
+    rich->setHtml(QStringLiteral("<b>rich</b> words"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    Click("cmdPaste");
+    QCOMPARE(driver_->Control<TextArea>("txtBox")->Text(), QStringLiteral("plain words"));
+}
+
+void WindowClipboardTest::pasteWithoutTextKeepsTheText() {
+    auto* area = driver_->Control<TextArea>("txtBox");
+    auto* picture = new QMimeData;
+    picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(picture);
+    Click("cmdPaste");
+    QCOMPARE(area->Text(), QStringLiteral("Enter Text Here"));
+    QGuiApplication::clipboard()->clear();
+    driver_->Control<QAction>("paste")->trigger();
+    QCOMPARE(area->Text(), QStringLiteral("Enter Text Here"));
+}
+
+QTEST_MAIN(WindowClipboardTest)
+#include "window_clipboard_test.moc"
