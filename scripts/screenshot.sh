@@ -6,7 +6,8 @@
 # previews it, and saves docs/screenshot-dark.png.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
-source scripts/setup.sh
+# shellcheck source=../tests/support/virtual_desktop.sh
+source tests/support/virtual_desktop.sh
 
 shot=plain
 case "${1:-}" in
@@ -19,39 +20,37 @@ case "${1:-}" in
         ;;
 esac
 
-packages=(xvfb xauth imagemagick x11-utils xdotool fonts-dejavu-core dbus-daemon)
-[ $shot = dark ] && packages+=(qt6-gtk-platformtheme)
-ensure_packages "${BUILD_PACKAGES[@]}" "${packages[@]}"
-cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DLUMIVANE_BUILD_TESTS=OFF -DLUMIVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build/app --target lumivane
-
-mkdir -p docs
-if [ $shot = dark ]; then
-    export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+# Set up and build once, then take the picture on a virtual desktop of its own.
+if [ -z "${LUMIVANE_VIRTUAL_DESKTOP:-}" ]; then
+    source scripts/setup.sh
+    packages=(xvfb xauth imagemagick x11-utils xdotool fonts-dejavu-core dbus-daemon)
+    [ $shot = dark ] && packages+=(qt6-gtk-platformtheme)
+    ensure_packages "${BUILD_PACKAGES[@]}" "${packages[@]}"
+    cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DLUMIVANE_BUILD_TESTS=OFF -DLUMIVANE_BUILD_BENCH=OFF >/dev/null
+    cmake --build build/app --target lumivane
 fi
-export LUMIVANE_SHOT=$shot
+run_on_virtual_desktop "$0" "$@"
+begin_desktop_test screenshot
+
+theme=()
+if [ $shot = dark ]; then
+    theme=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark)
+fi
 # A picture that is not taken afresh must not stay behind to look as if it were.
 case $shot in
     plain) rm -f docs/screenshot.png ;;
     arrows) rm -f docs/screenshot.png docs/screenshot-arrows.png ;;
     dark) rm -f docs/screenshot-dark.png ;;
 esac
-xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" dbus-run-session -- bash -c '
-    set -euo pipefail
-    build/app/window/lumivane 2>/dev/null &
-    app=$!
-    trap "kill $app 2>/dev/null || true" EXIT
-    for _ in $(seq 50); do
-        xdotool search --name "^Lumivane$" >/dev/null 2>&1 && break
-        sleep 0.2
-    done
-    xdotool search --name "^Lumivane$" >/dev/null 2>&1 ||
-        { echo "screenshot: the window did not appear" >&2; exit 1; }
-    sleep 1
-    # The window'\''s frame, menu bar included, as a window manager would leave it.
-    crop="593x410+48+110"
-    case $LUMIVANE_SHOT in
+
+make_fresh_folders program
+start_program "${fresh_folders[@]}" "${theme[@]}" build/app/window/lumivane
+main=$(window_titled Lumivane)
+wait_idle 30
+# The window's frame, menu bar included, as a window manager would leave it.
+crop=593x410+48+110
+case $shot in
     plain)
         import -window root -crop $crop +repage docs/screenshot.png
         ;;
@@ -59,25 +58,23 @@ xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" dbus-run-session 
         import -window root -crop $crop +repage docs/screenshot.png
         # No window manager runs here to give the keyboard focus, so the mouse opens Help.
         xdotool mousemove 141 119 click 1
-        sleep 0.5
+        wait_idle 30
         xdotool mousemove 170 141 click 1
-        sleep 1
-        box=$(xdotool search --name "^Follow The Arrows$")
-        xdotool windowfocus --sync "${box%%$'\''\n'\''*}" key Return
-        sleep 1
+        box=$(window_titled "Follow The Arrows")
+        xdotool windowfocus --sync "$box" key Return
+        await 30 "closing the box" no_window_titled "Follow The Arrows"
+        wait_idle 30
         import -window root -crop $crop +repage docs/screenshot-arrows.png
         ;;
     dark)
         # A click on the banner gives the window the keyboard: Alt+M, Space picks the first
         # method and Alt+A previews it.
         xdotool mousemove 300 160 click 1
-        sleep 0.3
-        xdotool key alt+m space alt+a
-        sleep 1
+        xdotool windowfocus --sync "$main" key alt+m space alt+a
+        wait_idle 30
         import -window root -crop $crop +repage docs/screenshot-dark.png
         ;;
-    esac
-'
+esac
 case $shot in
     plain) echo "Saved docs/screenshot.png" ;;
     arrows) echo "Saved docs/screenshot.png and docs/screenshot-arrows.png" ;;

@@ -23,15 +23,19 @@ ensure_packages() {
         --no-install-recommends "${missing[@]}"
 }
 
-# What every build of the program needs; the scripts that source this file use both lists.
+# What every build of the program needs; the scripts that source this file pick from the lists.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
-# What the tests and the benchmarks need on top: the libraries, Qt's private headers (a test
-# reads how much the text document's store holds), and for the tests that use the real program
-# a real X server with real input, the clipboard, screenshots, a session bus and the
-# accessibility bus with the library a screen reader reads it through; a Wayland compositor,
-# Qt's Wayland plugin and the Wayland clipboard's tools; GTK 3 and GTK 4 to read the clipboard.
+# What the tests and the benchmarks need on top: the libraries, and Qt's private headers (a test
+# reads how much the text document's store holds).
 # shellcheck disable=SC2034
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev qt6-base-private-dev xvfb xauth xdotool xclip
-    imagemagick dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 weston qt6-wayland
-    wl-clipboard gir1.2-gtk-3.0 gir1.2-gtk-4.0)
+TEST_LIBRARIES=(libgtest-dev libbenchmark-dev qt6-base-private-dev)
+# What the desktop tests need on top: a real X server with real input, the clipboard, X's small
+# tools and screenshots, a session bus and the accessibility bus with the library a screen reader
+# reads it through; a Wayland compositor, Qt's Wayland plugin and the Wayland clipboard's tools;
+# GTK 3 and GTK 4 to read the clipboard.
+# shellcheck disable=SC2034
+DESKTOP_PACKAGES=(xvfb xauth xdotool xclip x11-utils imagemagick dbus-daemon at-spi2-core
+    python3-gi gir1.2-atspi-2.0 weston qt6-wayland wl-clipboard gir1.2-gtk-3.0 gir1.2-gtk-4.0)
+# shellcheck disable=SC2034
+TEST_PACKAGES=("${TEST_LIBRARIES[@]}" "${DESKTOP_PACKAGES[@]}")

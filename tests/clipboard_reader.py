@@ -3,9 +3,9 @@
     clipboard_reader.py gtk3|gtk4
 
 A program on Wayland sees the clipboard only while one of its windows has the keyboard focus,
-so this shows a small window, asks for the clipboard's text once the window is active (on X11
-without a window manager, which activates nothing, after a second), writes the text exactly, in
-UTF-8, and ends. It ends with status 1 when no text comes within 10 s.
+so this shows a small window and asks for the clipboard's text once the window is active; on X11,
+where any program may read the clipboard and no window manager activates anything, it asks at
+once. It writes the text exactly, in UTF-8, and ends. It ends with status 1 when no text comes within 10 s.
 """
 
 import sys
@@ -60,7 +60,7 @@ else:
     window.connect("notify::is-active", lambda *_: window.is_active() and ask_once(window))
     window.present()
 if "X11" in type(window.get_display()).__name__:
-    GLib.timeout_add_seconds(1, ask_once, window)
+    GLib.idle_add(ask_once, window)
 GLib.timeout_add_seconds(10, loop.quit)
 loop.run()
 if result["text"] is None:

@@ -10,24 +10,25 @@
 # status 0, and the folders are empty afterwards (fontconfig's own font cache aside).
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=support/virtual_desktop.sh
 source "$here/support/virtual_desktop.sh"
+case ${2:-} in
+    x11) need_tools xclip import ;;
+    wayland) need_tools weston wl-copy wl-paste import ;;
+    *)
+        echo "usage: $0 PROGRAM x11|wayland" >&2
+        exit 2
+        ;;
+esac
+need_python gi Gtk:3.0 Gtk:4.0
 run_on_virtual_desktop "$0" "$@"
+desktop=$2
+begin_desktop_test "clipboard-$desktop"
 
 program=$(readlink -f "$1")
-desktop=$2
-folders=$(mktemp -d)
-trap 'kill "${app:-}" "${compositor:-}" 2>/dev/null || true; rm -rf "$folders"' EXIT
-mkdir -p "$folders"/{home,config,data,cache,runtime,weston,readers}
-chmod 700 "$folders/runtime" "$folders/weston"
-
-fail() {
-    echo "clipboard ($desktop): $*" >&2
-    import -window root "${TMPDIR:-/tmp}/lumivane-clipboard-$desktop.png" 2>/dev/null &&
-        echo "clipboard ($desktop): the screen is in ${TMPDIR:-/tmp}/lumivane-clipboard-$desktop.png" >&2
-    echo "what the program said:" >&2
-    cat "$folders/stderr" >&2 || true
-    exit 1
-}
+make_fresh_folders program
+mkdir -p "$work"/{weston,readers}
+chmod 700 "$work/weston"
 
 # The desktop: how a program reaches it, where the window's client area stands on the screen,
 # and the clipboard tools.
@@ -40,45 +41,36 @@ case $desktop in
         offered() { xclip -selection clipboard -t TARGETS -o; }
         ;;
     wayland)
-        printf '[core]\nidle-time=0\n[input-method]\npath=\n' >"$folders/weston/weston.ini"
-        XDG_RUNTIME_DIR=$folders/weston weston --shell=kiosk-shell.so --backend=x11-backend.so \
-            --use-pixman --width=800 --height=600 --socket=wayland-1 \
-            --config="$folders/weston/weston.ini" >"$folders/weston.log" 2>&1 &
-        compositor=$!
-        socket=$folders/weston/wayland-1
-        for _ in $(seq 100); do
-            [ -S "$socket" ] && break
-            sleep 0.1
-        done
-        [ -S "$socket" ] || fail "weston did not start: $(cat "$folders/weston.log")"
+        printf '[core]\nidle-time=0\n[input-method]\npath=\n' >"$work/weston/weston.ini"
+        start_beside weston env XDG_RUNTIME_DIR="$work/weston" weston --shell=kiosk-shell.so \
+            --backend=x11-backend.so --use-pixman --width=800 --height=600 \
+            --socket=wayland-1 --config="$work/weston/weston.ini"
+        socket=$work/weston/wayland-1
+        await 30 "weston's start" test -S "$socket"
         # Qt 6.4's Wayland plugin leaves libwayland's objects, and the clipboard's data they
         # hold, undestroyed at exit (560 bytes in 7 objects with nothing copied at all); the
         # sanitizer build's leak check would take that for the program's.
         platform=(QT_QPA_PLATFORM=wayland "WAYLAND_DISPLAY=$socket" ASAN_OPTIONS=detect_leaks=0)
-        readers=(GDK_BACKEND=wayland "WAYLAND_DISPLAY=$socket" "XDG_RUNTIME_DIR=$folders/weston")
-        client=(0 18)  # full screen, below the menu bar
-        copy_in() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$folders/weston wl-copy; }
-        offered() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$folders/weston wl-paste --list-types; }
-        ;;
-    *)
-        echo "usage: $0 PROGRAM x11|wayland" >&2
-        exit 2
+        readers=(GDK_BACKEND=wayland "WAYLAND_DISPLAY=$socket" "XDG_RUNTIME_DIR=$work/weston")
+        client=(0 18) # full screen, below the menu bar
+        copy_in() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-copy; }
+        offered() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-paste --list-types; }
         ;;
 esac
 
-# The clipboard's text as a GTK program of version $1 (gtk3, gtk4) reads it.
+# The clipboard's text as a GTK program of version $1 (gtk3, gtk4) reads it; what the program
+# says on its standard error goes to $work/logs/$1.log.
 read_as() {
-    env HOME="$folders/readers" GSK_RENDERER=cairo "${readers[@]}" \
-        /usr/bin/python3 "$here/clipboard_reader.py" "$1" 2>/dev/null
+    env HOME="$work/readers" GSK_RENDERER=cairo "${readers[@]}" \
+        /usr/bin/python3 "$here/clipboard_reader.py" "$1" 2>"$work/logs/$1.log"
 }
 
-# Clicks at ($1, $2) in the window's client area, once the program has taken what came before.
+# Clicks at ($1, $2) in the window's client area, and waits until the program has taken it.
 # The commands go by the mouse: under Xvfb, a GTK 4 program that has run leaves Qt reading the
 # Alt key as no modifier at all (Control still works), so Alt with a letter would type the letter.
 click() {
     xdotool mousemove $((client[0] + $1)) $((client[1] + $2)) click 1
-    sleep 0.3
-    wait_idle "$app" 30
+    wait_idle 30
 }
 # The centres of what the test presses, in the client area's pixels.
 declare -A at=([text_area]="300 150" [original_fade]="40 311" [cmdPaste]="560 308"
@@ -95,25 +87,40 @@ press() {
 keys() {
     press text_area
     xdotool key --delay 80 "$@"
-    sleep 0.3
-    wait_idle "$app" 30
+    wait_idle 30
 }
 
+# Whether the end colour's swatch shows its yellow: the window is on the screen.
+shows_window() {
+    import -window root -crop "10x6+$((client[0] + 467))+$((client[1] + 246))" -depth 8 \
+        txt:- | grep '#FFFF00' >/dev/null
+}
+
+# Waits until GTK 3 and GTK 4 programs both read exactly $2 from the clipboard, after $1.
 expect_clipboard() {
-    local what=$1 expected=$2 toolkit got
+    local what=$1 expected=$2 toolkit got deadline
     for toolkit in gtk3 gtk4; do
-        got=$(read_as $toolkit) || fail "after $what, the $toolkit program read nothing"
-        [ "$got" = "$expected" ] ||
-            fail "after $what, the $toolkit program read '$got', not '$expected'"
+        deadline=$((SECONDS + 30))
+        until got=$(read_as $toolkit) && [ "$got" = "$expected" ]; do
+            [ "$SECONDS" -lt "$deadline" ] ||
+                fail "after $what, the $toolkit program read '$got', not '$expected'"
+            sleep 0.2
+        done
     done
 }
 
-env HOME="$folders/home" XDG_CONFIG_HOME="$folders/config" XDG_DATA_HOME="$folders/data" \
-    XDG_CACHE_HOME="$folders/cache" XDG_RUNTIME_DIR="$folders/runtime" "${platform[@]}" \
-    "$program" 2>"$folders/stderr" &
-app=$!
-sleep 1
-wait_idle "$app" 30
+start_program "${fresh_folders[@]}" "${platform[@]}" "$program"
+deadline=$((SECONDS + 30))
+until shows_window; do
+    if ! kill -0 "$app" 2>/dev/null &&
+        grep -q 'platform plugin "wayland" is not installed' "$program_errors"; then
+        echo "skipped: $(cat "$program_errors")"
+        exit 77
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "the window did not show within 30 s"
+    sleep 0.1
+done
+wait_idle 30
 
 # Paste takes the desktop's text, and Copy hands it back.
 text="Grüße, é 🌈"
@@ -126,7 +133,8 @@ printf '%s' "é🌈a" | copy_in
 press cmdPaste original_fade cmdGenerate cmdCopy
 markup="<FONT COLOR=#0000FF>é</FONT><FONT COLOR=#5555AA>🌈</FONT><FONT COLOR=#AAAA55>a</FONT>"
 expect_clipboard "Generate and Copy" "$markup"
-offered | grep -qx "text/html" || fail "Copy after Generate offers no HTML: $(offered | xargs)"
+offered | grep -x "text/html" >/dev/null ||
+    fail "Copy after Generate offers no HTML: $(offered | xargs)"
 
 # The text area's own Ctrl+C of a selection.
 printf 'something else' | copy_in
@@ -137,14 +145,11 @@ expect_clipboard "Ctrl+A and Ctrl+C in the text area" "$markup"
 # shellcheck disable=SC2086 # the two numbers of a place
 set -- ${at[cmdExit]}
 xdotool mousemove $((client[0] + $1)) $((client[1] + $2)) click 1
-status=0
-ended "$app" || status=$?
-[ "$status" != 124 ] || fail "the program is still running after Exit"
-[ "$status" = 0 ] || fail "the program exited with status $status"
-app=
-[ ! -s "$folders/stderr" ] || fail "the program wrote to stderr"
+program_ended 10 || fail "the program is still running 10 s after Exit"
+[ "$app_status" = 0 ] || fail "the program exited with status $app_status"
+[ ! -s "$program_errors" ] || fail "the program wrote to its standard error"
 
-left=$(cd "$folders" && find home config data cache runtime -mindepth 1 \
+left=$(cd "$work/program" && find home config data cache runtime -mindepth 1 \
     -not -path 'cache/fontconfig' -not -path 'cache/fontconfig/*' | sort)
 [ -z "$left" ] || fail "the program left these behind: $left"
 echo "clipboard ($desktop): GTK 3 and GTK 4 read exactly what Copy and Ctrl+C handed over"

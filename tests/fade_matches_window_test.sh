@@ -6,41 +6,27 @@
 # text. For Random Colors that is the window's first Generate after it starts: both draw the
 # program's random sequence from its fixed beginning.
 set -euo pipefail
+# shellcheck source=support/virtual_desktop.sh
 source "$(dirname "$(readlink -f "$0")")/support/virtual_desktop.sh"
+need_tools xclip
 run_on_virtual_desktop "$0" "$@"
+begin_desktop_test fade
 
 program=$(readlink -f "$1")
 fade=$(readlink -f "$2")
-folders=$(mktemp -d)
-trap 'kill "${app:-}" 2>/dev/null || true; rm -rf "$folders"' EXIT
 text=$(printf 'Grüße <b>&amp;\r\nzwei 🌈\tEnde')
 
 # The list's entries on the screen: the window's client area stands at (48, 129).
 declare -A entry=([original]=440 [new]=453 [random]=466)
 for method in original new random; do
-    mkdir -p "$folders/$method"/{home,config,data,cache,runtime}
-    chmod 700 "$folders/$method/runtime"
-    env HOME="$folders/$method/home" XDG_CONFIG_HOME="$folders/$method/config" \
-        XDG_DATA_HOME="$folders/$method/data" XDG_CACHE_HOME="$folders/$method/cache" \
-        XDG_RUNTIME_DIR="$folders/$method/runtime" "$program" 2>/dev/null &
-    app=$!
+    make_fresh_folders "$method"
+    start_program "${fresh_folders[@]}" "$program"
     main=$(window_titled Lumivane)
-    printf '%s' "$text" | xclip -selection clipboard -i
+    clipboard_put "$text"
     xdotool mousemove 100 "${entry[$method]}" click 1
-    sleep 0.3
     xdotool windowfocus --sync "$main"
     xdotool key --delay 80 alt+p alt+g alt+c
-    sleep 0.5
-    window=$(xclip -selection clipboard -o)
-    expected=$(printf '%s' "$text" | "$fade" -m "$method")
-    if [ "$window" != "$expected" ]; then
-        echo "fade ($method): the window's markup differs from lumivane-fade's:" >&2
-        echo "window:        ${window:0:300}" >&2
-        echo "lumivane-fade: ${expected:0:300}" >&2
-        exit 1
-    fi
-    kill "$app"
-    wait "$app" 2>/dev/null || true
-    app=
+    expect_copied "Paste, $method fade, Generate and Copy" "$(printf '%s' "$text" | "$fade" -m "$method")"
+    stop_program
 done
 echo "fade: lumivane-fade gives the window's markup by every method"

@@ -18,6 +18,7 @@ import os
 import random
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -85,7 +86,9 @@ class Program:
         self.starts += 1
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
-            found = xdotool("search", "--onlyvisible", "--name", "^Lumivane$").stdout.split()
+            # This start's window, not one of an earlier start that is still closing.
+            found = xdotool("search", "--all", "--onlyvisible", "--pid", self.process.pid,
+                            "--name", "^Lumivane$").stdout.split()
             if found:
                 self.window = found[0]
                 break
@@ -104,8 +107,16 @@ class Program:
         """None while the program runs; its status once it has ended."""
         status = self.process.poll()
         if status is not None and status != 0:
-            raise StormFailure(f"the program ended with status {status}")
+            raise StormFailure(f"the program {self.how_it_ended()}")
         return status
+
+    def how_it_ended(self):
+        status = self.process.poll() if self.process else None
+        if status is None:
+            return f"(pid {self.process.pid}) was still running" if self.process else "never ran"
+        if status < 0:
+            return f"was killed by signal {signal.Signals(-status).name}"
+        return f"ended with status {status}"
 
     def cpu_ticks(self):
         try:
@@ -436,6 +447,7 @@ def main():
         except subprocess.TimeoutExpired as problem:
             failure = f"a tool did not answer: {problem}"
         finally:
+            ended = program.how_it_ended()
             if program.process and program.process.poll() is None:
                 program.process.kill()
                 program.process.wait()
@@ -448,18 +460,24 @@ def main():
     print(f"storm: {storm.count} events over {program.starts} starts in "
           f"{time.monotonic() - storm.started:.0f} s ({kinds}); "
           f"{storm.sure_clears} clears to keep the text short", flush=True)
+    with open(errors, errors="replace") as said:
+        text = said.read()
+    os.remove(errors)
     if not failure:
         print("storm: no fault found")
-        os.remove(errors)
+        if text:
+            print(f"storm: the program said on standard error, over {program.starts} starts:")
+            print(text[-20000:])
         return 0
     print(f"storm: FAILED: {failure}", file=sys.stderr)
     print(f"storm: the last events (all of them in {log_path}):", file=sys.stderr)
     with open(log_path) as log:
         for line in log.readlines()[-40:]:
             print("   " + line, end="", file=sys.stderr)
-    if report:
-        print("storm: what the program printed:", file=sys.stderr)
-        print(report[-20000:], file=sys.stderr)
+    print(f"storm: at the end, the program {ended}", file=sys.stderr)
+    print(f"storm: what the program said on standard error, over {program.starts} starts"
+          f"{' (its last 20,000 characters)' if len(text) > 20000 else ''}:", file=sys.stderr)
+    print(text[-20000:] or "(nothing)", file=sys.stderr)
     print(f"storm: replay the events with: scripts/storm.sh {arguments.seconds:g} {seed}",
           file=sys.stderr)
     return 1

@@ -3,7 +3,9 @@
 # server and session bus: storm.py drives it with xdotool and xclip. A third argument replays a
 # seed; without one the storm draws a seed and prints it.
 set -euo pipefail
+# shellcheck source=support/virtual_desktop.sh
 source "$(dirname "$(readlink -f "$0")")/support/virtual_desktop.sh"
+need_tools xclip
 run_on_virtual_desktop "$0" "$@"
 
 seed=()

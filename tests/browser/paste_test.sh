@@ -8,31 +8,25 @@
 set -euo pipefail
 
 here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=../support/virtual_desktop.sh
 source "$here/../support/virtual_desktop.sh"
 if [ -z "${LUMIVANE_VIRTUAL_DESKTOP:-}" ]; then
     source "$here/../../scripts/setup.sh"
     ensure_packages xvfb xauth xdotool xclip dbus-daemon chromium
 fi
 run_on_virtual_desktop "$0" "$(readlink -f "$1")"
-
-work=$(mktemp -d)
-finish() {
-    kill "${app:-}" "${browser:-}" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
+begin_desktop_test browser-paste
 page=$here/paste_target.html
 
-"$1" 2>/dev/null &
-app=$!
-window_titled Lumivane >/dev/null
+make_fresh_folders program
+start_program "${fresh_folders[@]}" "$1"
+main=$(window_titled Lumivane)
 
 # "a", a surrogate pair, the markup's own "<" and "&", an accented letter, a line break, "b".
-printf 'a\xf0\x9f\x8c\x88<&\xc3\xa9\r\nb' | xclip -selection clipboard -i
+clipboard_put "$(printf 'a\xf0\x9f\x8c\x88<&\xc3\xa9\r\nb')"
 xdotool mousemove 300 160 click 1
-xdotool key --delay 300 alt+m space alt+p alt+g alt+c
-sleep 0.5
+xdotool windowfocus --sync "$main" key --delay 300 alt+m space alt+p alt+g alt+c
+await 30 "Copy" program_owns_clipboard
 echo "The clipboard's targets: $(xclip -selection clipboard -t TARGETS -o | tr '\n' ' ')"
 xclip -selection clipboard -t text/html -o >"$work/copied.html"
 echo "Its text/html:"
@@ -40,21 +34,22 @@ cat "$work/copied.html"
 echo
 
 # Below the program's window, as the flags that keep Chromium off the network ask.
-chromium --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
-    --disable-component-update --disable-sync --user-data-dir="$work/profile" \
-    --enable-logging=stderr --v=0 --window-position=0,530 --window-size=1000,230 \
-    "file://$page" 2>"$work/chromium.log" &
-browser=$!
-window_titled "Paste here - Chromium" >/dev/null
-sleep 2
-xdotool mousemove 300 700 click 1
-sleep 0.5
+start_beside chromium chromium --no-sandbox --disable-gpu --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --user-data-dir="$work/profile" --enable-logging=stderr --v=0 --window-position=0,530 \
+    --window-size=1000,230 "file://$page"
+log=$work/logs/chromium.log
+# Clicks into the page until it says that it has the focus: Chromium shows its window before
+# the page is ready.
+focused() {
+    xdotool mousemove 300 700 click 1
+    sleep 0.2
+    grep -q FOCUSED "$log"
+}
+await 60 "the page's focus" focused
 xdotool key ctrl+v
-for _ in $(seq 50); do
-    grep -q "PASTED" "$work/chromium.log" && break
-    sleep 0.1
-done
-grep -o 'PASTED .*\]\]' "$work/chromium.log" | tail -n 1 | sed 's/^PASTED //' >"$work/shown.json"
+await 30 "the paste into Chromium" grep -q PASTED "$log"
+grep -o 'PASTED .*\]\]' "$log" | tail -n 1 | sed 's/^PASTED //' >"$work/shown.json"
 echo "Chromium shows, character by character:"
 cat "$work/shown.json"
 
