@@ -138,8 +138,8 @@ private:
 };
 
 // The colour text of each character is the hexadecimal text of one number, at least
-// `minDigits` and at most `maxDigits` long; `nextColour` gives the numbers in text order, one
-// for each of the `count` characters.
+// `minDigits` and at most `maxDigits` long; `nextColor` gives the numbers in text order, one
+// call for each of the `count` characters.
 template <typename NextColor, typename Sink>
 void WriteMarkup(std::u16string_view text, std::size_t count, int minDigits, int maxDigits,
                  NextColor nextColor, Sink& sink) {
