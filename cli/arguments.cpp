@@ -58,7 +58,7 @@ std::optional<ColorValue> ParseColor(std::string_view text) {
     const int red = rgb >> 16;
     const int green = (rgb >> 8) & 0xFF;
     const int blue = rgb & 0xFF;
-    return ColorValue{blue << 16 | green << 8 | red};
+    return PackColor(blue, green, red);
 }
 
 std::optional<FadeMethod> ParseMethod(std::string_view name) {

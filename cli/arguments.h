@@ -16,8 +16,8 @@ struct Arguments {
     Request request = Request::Fade;
     FadeMethod method = FadeMethod::Original;
     // The window's swatches at start: blue and yellow.
-    ColorValue start = 0x00FF0000;
-    ColorValue end = 0x0000FFFF;
+    ColorValue start = kDefaultStartColor;
+    ColorValue end = kDefaultEndColor;
     std::string input = "-";  // standard input
     std::optional<std::string> output;
     bool page = false;

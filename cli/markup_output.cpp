@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "surrogates.h"
+
 namespace lumivane::cli {
 namespace {
 
@@ -57,13 +59,6 @@ char* EncodeCodePoint(char32_t codePoint, char* out) {
 }
 
 constexpr std::size_t kSpare = 16;
-
-bool IsHigh(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLow(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // The mode a new file gets: everyone may read and write it, but for what the umask takes away.
 mode_t NewFileMode() {
@@ -174,17 +169,17 @@ void MarkupOutput::Write(std::u16string_view units) {
             const char16_t unit = units[at++];
             if (highSurrogate_ != 0) {
                 const char16_t high = std::exchange(highSurrogate_, 0);
-                if (IsLow(unit)) {
+                if (IsLowSurrogate(unit)) {
                     out = EncodeCodePoint(0x10000 + ((high - 0xD800U) << 10U) + (unit - 0xDC00U),
                                           out);
                     continue;
                 }
                 out = EncodeCodePoint(0xFFFD, out);  // a lone half has no UTF-8
             }
-            if (IsHigh(unit)) {
+            if (IsHighSurrogate(unit)) {
                 highSurrogate_ = unit;
             } else {
-                out = EncodeCodePoint(IsLow(unit) ? 0xFFFD : unit, out);
+                out = EncodeCodePoint(IsLowSurrogate(unit) ? 0xFFFD : unit, out);
             }
         }
         used_ = static_cast<std::size_t>(out - buffer_.data());

@@ -24,6 +24,12 @@ struct Channels {
 // Upper-case hexadecimal digits of `value`, no zeros in front; 0 gives "0".
 std::u16string HexText(std::uint32_t value);
 
+// The colour value of three channels, each 0 to 255: MakeColor(blue, green, red) read as a
+// hexadecimal number, 0x00BBGGRR.
+constexpr ColorValue PackColor(int blue, int green, int red) {
+    return blue << 16 | green << 8 | red;
+}
+
 // Blue, green and red of a colour: for 0 to 0x00FFFFFF exactly its three bytes. A wider value
 // is read as its hexadecimal text: blue from the first two digits, green from the third and
 // fourth, red from the last two (a negative value counts as its 32-bit two's complement).

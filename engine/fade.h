@@ -16,6 +16,10 @@ namespace lumivane {
 
 enum class FadeMethod { Original, New, Random };
 
+// The colours a fade starts from and ends at until the user chooses others: blue and yellow.
+inline constexpr ColorValue kDefaultStartColor = 0x00FF0000;
+inline constexpr ColorValue kDefaultEndColor = 0x0000FFFF;
+
 // The methods in the order the user is offered them.
 inline constexpr std::array<FadeMethod, 3> kFadeMethods = {FadeMethod::Original, FadeMethod::New,
                                                            FadeMethod::Random};

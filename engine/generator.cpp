@@ -11,6 +11,7 @@
 #include "fade.h"
 #include "hex.h"
 #include "methods.h"
+#include "surrogates.h"
 
 namespace lumivane {
 namespace {
@@ -20,13 +21,6 @@ constexpr std::u16string_view kClose = u"</FONT>";
 // The text area makes room by this bound before the markup is written: the longest element of a
 // one-unit character, with eight digits.
 static_assert(MostMarkupUnits(1) == kOpen.size() + 8 + 1 + 1 + kClose.size());
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // Units of the character that starts at `at`: a surrogate pair is one character, and so is
 // every other unit, a lone surrogate included.
@@ -164,10 +158,10 @@ void OriginalMarkup(std::u16string_view text, std::size_t count, ColorValue star
     double k = 0;
     const auto nextColor = [&fade, &k] {
         const Channels c = fade.At(k++);
-        // The web colour text is MakeColor2(red, green, blue); with every channel in 0 to 255
-        // that is the number 0xRRGGBB in six digits.
-        return static_cast<std::uint32_t>(c.red) << 16U |
-               static_cast<std::uint32_t>(c.green) << 8U | static_cast<std::uint32_t>(c.blue);
+        // The web colour text is MakeColor2(red, green, blue), the channels in the reverse of a
+        // colour value's order: with every channel in 0 to 255, the six digits of the number
+        // PackColor(red, green, blue), 0xRRGGBB.
+        return static_cast<std::uint32_t>(PackColor(c.red, c.green, c.blue));
     };
     WriteMarkup(text, count, 6, 6, nextColor, sink);
 }

@@ -28,8 +28,7 @@ Swatches SampleFade(FadeMethod method, ColorValue start, ColorValue end, RandomS
             const detail::ChannelFade fade(start, end, kSteps);
             return EachSwatch([&fade](int k) {
                 const Channels c = fade.At(k);
-                // MakeColor(blue, green, red) read as a hexadecimal number.
-                return ColorValue{c.blue * 65536 + c.green * 256 + c.red};
+                return PackColor(c.blue, c.green, c.red);
             });
         }
         case FadeMethod::New: {

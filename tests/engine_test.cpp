@@ -12,6 +12,7 @@
 
 #include "fade.h"
 #include "markup_reader.h"
+#include "surrogates.h"
 
 namespace lumivane {
 namespace {
@@ -105,6 +106,30 @@ TEST(SplitColor, GivesBlueGreenRed) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SplitColor(c.color), c.channels) << std::hex << c.color;
+    }
+}
+
+// The colour value of three channels is what SplitColor splits back into them.
+TEST(PackColor, PacksBlueGreenRedAsSplitColorReadsThem) {
+    EXPECT_EQ(PackColor(255, 0, 0), kBlue);
+    EXPECT_EQ(PackColor(0, 255, 255), kYellow);
+    EXPECT_EQ(PackColor(0, 0, 0), kBlack);
+    EXPECT_EQ(PackColor(255, 255, 255), kWhite);
+    for (const ColorValue color : {0x00010203, 0x0000FFFF, 0x00FEDCBA, 0x00123456}) {
+        const Channels c = SplitColor(color);
+        EXPECT_EQ(PackColor(c.blue, c.green, c.red), color) << std::hex << color;
+    }
+}
+
+TEST(Surrogates, TellTheTwoHalvesOfAPair) {
+    for (const char16_t unit : {u'\uD7FF', u'\uE000', u'a', u'\uFFFF'}) {
+        EXPECT_FALSE(IsHighSurrogate(unit) || IsLowSurrogate(unit)) << std::hex << int{unit};
+    }
+    for (const char16_t unit : {char16_t{0xD800}, char16_t{0xDBFF}}) {
+        EXPECT_TRUE(IsHighSurrogate(unit) && !IsLowSurrogate(unit)) << std::hex << int{unit};
+    }
+    for (const char16_t unit : {char16_t{0xDC00}, char16_t{0xDFFF}}) {
+        EXPECT_TRUE(IsLowSurrogate(unit) && !IsHighSurrogate(unit)) << std::hex << int{unit};
     }
 }
 

@@ -38,7 +38,7 @@ inline QColor ToQColor(ColorValue value) {
 
 inline ColorValue ToColorValue(const QColor& color) {
     const QColor rgb = color.toRgb();
-    return static_cast<ColorValue>(rgb.blue() << 16 | rgb.green() << 8 | rgb.red());
+    return PackColor(rgb.blue(), rgb.green(), rgb.red());
 }
 
 // QString holds UTF-16 units just as the engine's texts do, so these only relabel the units.

@@ -42,8 +42,6 @@ namespace lumivane {
 namespace {
 
 constexpr ColorValue kWindowGrey = 0x00C0C0C0;
-constexpr ColorValue kBlue = 0x00FF0000;
-constexpr ColorValue kYellow = 0x0000FFFF;
 
 // The client area below the menu bar, and where it stands on the screen, in twips.
 constexpr int kClientWidth = 8895;
@@ -140,9 +138,9 @@ void MainWindow::CreateControls() {
     txtBox->SetText(Caption(ControlId::txtBox));
 
     txtStart = Make<Swatch>(client_, ControlId::txtStart);
-    txtStart->SetColor(kBlue);
+    txtStart->SetColor(kDefaultStartColor);
     txtEnd = Make<Swatch>(client_, ControlId::txtEnd);
-    txtEnd->SetColor(kYellow);
+    txtEnd->SetColor(kDefaultEndColor);
     for (std::size_t i = 0; i < sam.size(); ++i) {
         sam[i] = Make<Swatch>(client_, SampleSwatch(i + 1));
     }
@@ -155,7 +153,8 @@ void MainWindow::CreateControls() {
     cmdStartCol = button(ControlId::cmdStartCol);
     cmdEndCol = button(ControlId::cmdEndCol);
     cmdGenerate = button(ControlId::cmdGenerate);
-    SetFixedBackground(cmdGenerate, QPalette::Button, kYellow, QPalette::ButtonText);
+    // Generate stands out in the yellow that the end swatch starts in.
+    SetFixedBackground(cmdGenerate, QPalette::Button, kDefaultEndColor, QPalette::ButtonText);
     cmdSample = button(ControlId::cmdSample);
     cmdCopy = button(ControlId::cmdCopy);
     cmdPaste = button(ControlId::cmdPaste);
