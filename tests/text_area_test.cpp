@@ -20,11 +20,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "display_check.h"
 #include "display_cutter.h"
+#include "fade.h"
 #include "random_text.h"
 #include "text_area.h"
 #include "window_support.h"
@@ -67,6 +70,7 @@ private slots:
     void editsMatchAPlainString();
     void storeStaysWithinItsCapacity();
     void textsThatDoNotFitAreRefused();
+    void rewriteCutShortByAThrowStillEnds();
     void lineBreaksShowAsLineBreaks();
     void textAreaKeepsMarkupExactly_data();
     void textAreaKeepsMarkupExactly();
@@ -147,7 +151,7 @@ void TextAreaTest::textAreaReadsBackAsTheText() {
                 from = cut;
             }
             rewrite->Append(QStringView(text).sliced(from));
-            rewrite->Finish();
+            rewrite.reset();  // ends the rewrite, which completes the text
         }
         QVERIFY2(area_->Text() == text, qPrintable(DescribeUnits(text)));
     }
@@ -372,10 +376,48 @@ void TextAreaTest::textsThatDoNotFitAreRefused() {
     QVERIFY(rewrite.has_value());
     rewrite->Append(u"0123456789");
     rewrite->Append(tooLong);
-    rewrite->Finish();
+    rewrite.reset();
     QVERIFY2(area.Text().startsWith(QStringLiteral("0123456789")) &&
                  area.Text().size() <= lumivane::DisplayUnitsAtMost(10),
              qPrintable(DescribeUnits(area.Text())));
+}
+
+// Generate's road, with a sink that throws at the second piece of markup: the rewrite ends as
+// the exception leaves it, with what came before in the text area, the document's edit closed
+// and undo on again, so that typing goes on and can be undone.
+void TextAreaTest::rewriteCutShortByAThrowStillEnds() {
+    TextArea area;
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QVERIFY(area.SetText(QStringLiteral("before")));
+    struct Stopped {};
+    const std::u16string text(1'000, u'a');  // markup of several pieces
+    QString arrived;
+    try {
+        std::optional<TextArea::Rewrite> markup =
+            area.StartRewrite(static_cast<qsizetype>(lumivane::MostMarkupUnits(text.size())));
+        QVERIFY(markup.has_value());
+        lumivane::GenerateFade(text, lumivane::FadeMethod::Original, lumivane::kDefaultStartColor,
+                               lumivane::kDefaultEndColor, [&](std::u16string_view piece) {
+                                   if (!arrived.isEmpty()) {
+                                       throw Stopped();
+                                   }
+                                   arrived = QStringView(piece).toString();
+                                   markup->Append(arrived);
+                               });
+        QFAIL("the markup came in one piece");
+    } catch (const Stopped&) {
+    }
+    QCOMPARE(area.Text(), arrived);
+    QVERIFY(!QTextDocumentPrivate::get(area.document())->isInEditBlock());
+    QVERIFY(area.document()->isUndoRedoEnabled());
+
+    area.setFocus();
+    QTest::keyClick(&area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&area, QStringLiteral("typed"));
+    QCOMPARE(area.Text(), arrived + QStringLiteral("typed"));
+    QTest::keySequence(&area, QKeySequence::Undo);
+    QCOMPARE(area.Text(), arrived);
 }
 
 void TextAreaTest::textAreaKeepsMarkupExactly_data() {

@@ -295,7 +295,7 @@ void MainWindow::Generate() {
     const bool generated = GenerateFade(
         ToEngineText(text), ToEngineText(SelectedMethod()), txtStart->Color(), txtEnd->Color(),
         [&markup](std::u16string_view piece) { markup->Append(ToQStringView(piece)); });
-    markup->Finish();
+    markup.reset();  // ends the rewrite, which completes the markup
     // Set once the markup is complete; any change to it from now on clears it again.
     if (generated) {
         markupUntouched_ = true;

@@ -113,7 +113,6 @@ bool TextArea::SetText(const QString& text) {
         return false;
     }
     rewrite->Append(text);
-    rewrite->Finish();
     return true;
 }
 
@@ -122,10 +121,22 @@ std::optional<TextArea::Rewrite> TextArea::StartRewrite(qsizetype mostUnits) {
     if (1 + DisplayUnitsAtMost(mostUnits) > capacity_) {
         return std::nullopt;
     }
-    return Rewrite(*this, DisplayUnitsAtMost(mostUnits));
+    return std::optional<Rewrite>(std::in_place, Rewrite::Key(), *this,
+                                  DisplayUnitsAtMost(mostUnits));
 }
 
-TextArea::Rewrite::Rewrite(TextArea& area, qsizetype mostUnits) : area_(area), room_(mostUnits) {}
+TextArea::Rewrite::Rewrite(Key /*key*/, TextArea& area, qsizetype mostUnits)
+    : area_(area), room_(mostUnits) {}
+
+// Also where a part's maker threw: the document's edit must not stay open with undo off.
+TextArea::Rewrite::~Rewrite() {
+    if (!cursor_) {
+        return;
+    }
+    cutter_.Finish([this](const DisplayPiece& piece) { Write(piece); });
+    area_.EndAfresh(*cursor_);
+    area_.moveCursor(QTextCursor::Start);
+}
 
 void TextArea::Rewrite::Append(QStringView part) {
     if (!cursor_) {
@@ -142,16 +153,6 @@ void TextArea::Rewrite::Write(const DisplayPiece& piece) {
     }
     room_ -= units;
     lumivane::Write(*cursor_, piece);
-}
-
-void TextArea::Rewrite::Finish() {
-    if (!cursor_) {
-        return;
-    }
-    cutter_.Finish([this](const DisplayPiece& piece) { Write(piece); });
-    area_.EndAfresh(*cursor_);
-    cursor_.reset();
-    area_.moveCursor(QTextCursor::Start);
 }
 
 // A new whole text starts afresh, from an empty store: typing is not undone past it.

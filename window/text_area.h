@@ -41,17 +41,30 @@ public:
 
     // Replaces the whole text with one that arrives in parts, as it is made, so that the text
     // area holds the only copy of the whole. The old text goes when the first part arrives; if
-    // none arrives, the text stays as it was. Finish completes the new text.
+    // none arrives, the text stays as it was. The new text is complete when the rewrite ends,
+    // however it ends: whatever stops the parts midway, the document's edit is closed and undo
+    // is on again.
     class Rewrite {
     public:
+        // Only the text area makes a key, and so starts a rewrite; it makes the rewrite in place
+        // inside the optional it returns.
+        class Key {
+            friend class TextArea;
+            Key() = default;
+        };
+        Rewrite(Key key, TextArea& area, qsizetype mostUnits);
+        ~Rewrite();
+        // It holds the document's open edit, which one rewrite alone may close.
+        Rewrite(const Rewrite&) = delete;
+        Rewrite& operator=(const Rewrite&) = delete;
+        Rewrite(Rewrite&&) = delete;
+        Rewrite& operator=(Rewrite&&) = delete;
+
         // Takes the text's next part. Units beyond the most that the rewrite was started for are
         // dropped.
         void Append(QStringView part);
-        void Finish();
 
     private:
-        friend class TextArea;
-        Rewrite(TextArea& area, qsizetype mostUnits);
         void Write(const DisplayPiece& piece);
 
         TextArea& area_;
