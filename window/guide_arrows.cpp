@@ -1,6 +1,5 @@
 #include "guide_arrows.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <cstddef>
@@ -20,8 +19,7 @@ GuideArrows::GuideArrows(QWidget* client, const std::array<QLabel*, 6>& numbers)
         auto* line = new LineShape(TwipsToPixels(places[i].from), TwipsToPixels(places[i].to),
                                    client);  // owned by `client`
         line->setObjectName(QString::fromUtf8(places[i].name));
-        line->setAccessibleName(QCoreApplication::translate("GuideArrows", "Guide arrow %1")
-                                    .arg(i / kLinesPerArrow + 1));
+        line->setAccessibleName(QStringLiteral("Guide arrow %1").arg(i / kLinesPerArrow + 1));
         line->hide();
         lines_[i] = line;
     }

@@ -198,14 +198,14 @@ void MainWindow::CreateMenus() {
     const auto run = [this](QAction* action, void (MainWindow::*handler)()) {
         OnSignal(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
-    QMenu* file = menu("File", tr("&File"));
-    run(item(file, "clear", tr("Clear Text")), &MainWindow::Clear);
-    QMenu* edit = menu("Edit", tr("E&dit"));
-    run(item(edit, "copy", tr("Copy All To Clipboard")), &MainWindow::Copy);
-    run(item(edit, "paste", tr("Paste From Clipboard")), &MainWindow::Paste);
-    QMenu* help = menu("Help", tr("&Help"));
-    run(item(help, "Arrows", tr("Toggle Arrows")), &MainWindow::ToggleArrows);
-    run(item(help, "About", tr("&About")), &MainWindow::About);
+    QMenu* file = menu("File", QStringLiteral("&File"));
+    run(item(file, "clear", QStringLiteral("Clear Text")), &MainWindow::Clear);
+    QMenu* edit = menu("Edit", QStringLiteral("E&dit"));
+    run(item(edit, "copy", QStringLiteral("Copy All To Clipboard")), &MainWindow::Copy);
+    run(item(edit, "paste", QStringLiteral("Paste From Clipboard")), &MainWindow::Paste);
+    QMenu* help = menu("Help", QStringLiteral("&Help"));
+    run(item(help, "Arrows", QStringLiteral("Toggle Arrows")), &MainWindow::ToggleArrows);
+    run(item(help, "About", QStringLiteral("&About")), &MainWindow::About);
 }
 
 // Created last so that they lie over every other control.
@@ -368,18 +368,21 @@ void MainWindow::ToggleArrows() {
     arrows_->SetShown(show);
     arrowsShown = show;
     if (show) {
-        ShowMessage(tr("Follow The Arrows"),
-                    {tr("Follow the arrows in order, from 1 to 6, to complete your project."),
-                     tr("When complete, hit Copy to put the generated code onto the clipboard.")});
+        ShowMessage(
+            QStringLiteral("Follow The Arrows"),
+            {QStringLiteral("Follow the arrows in order, from 1 to 6, to complete your project."),
+             QStringLiteral(
+                 "When complete, hit Copy to put the generated code onto the clipboard.")});
     }
 }
 
 void MainWindow::About() {
-    ShowMessage(tr("About Lumivane"),
-                {tr("Lumivane 1st Release"),
-                 tr("Free software under the MIT licence; the markup you make is yours."),
-                 tr("Questions and ideas are welcome: write to the Lumivane developers."),
-                 tr("See the Readme File For More Info!")});
+    ShowMessage(
+        QStringLiteral("About Lumivane"),
+        {QStringLiteral("Lumivane 1st Release"),
+         QStringLiteral("Free software under the MIT licence; the markup you make is yours."),
+         QStringLiteral("Questions and ideas are welcome: write to the Lumivane developers."),
+         QStringLiteral("See the Readme File For More Info!")});
 }
 
 void MainWindow::ShowMessage(const QString& title, const QStringList& lines) {
