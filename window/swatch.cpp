@@ -1,6 +1,7 @@
 #include "swatch.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -18,10 +19,17 @@ QAccessibleInterface* SwatchAccessible(const QString& className, QObject* object
     return nullptr;
 }
 
+void InstallSwatchAccessible() {
+    QAccessible::installFactory(SwatchAccessible);
+}
+
 }  // namespace
 
+// Installed once as each application is made, the program's and those that the window's tests
+// and benchmark make themselves alike: wherever a swatch can be made, this file is linked in.
+Q_COREAPP_STARTUP_FUNCTION(InstallSwatchAccessible)
+
 Swatch::Swatch(QWidget* parent) : QFrame(parent) {
-    QAccessible::installFactory(SwatchAccessible);  // once; later calls find it installed
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
