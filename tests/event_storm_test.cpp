@@ -142,9 +142,7 @@ private:
     QWindow* handle() const { return window_->windowHandle(); }
     TextArea* textArea() const { return driver_->Control<TextArea>("txtBox"); }
     int shownArrows() const { return static_cast<int>(driver_->ShownArrowParts().size()); }
-    bool anyButtonDown() const {
-        return std::any_of(buttons_.begin(), buttons_.end(), [](auto* b) { return b->isDown(); });
-    }
+    bool anyButtonDown() const { return driver_->AnyButtonDown(); }
 
     int pick(int low, int high) { return random_.Pick(low, high); }
     bool chance(double p) { return random_.Chance(p); }

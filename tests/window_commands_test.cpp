@@ -301,18 +301,26 @@ void WindowCommandsTest::noCommandRunsUnderADialog() {
     QGuiApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
     const QStringList before = commandState();
 
-    AnswerNextDialog([](QWidget* dialog) {
-        QTest::qWait(300);  // the delayed click and the timer fire meanwhile
+    // The delayed click, or the timer, fires while the dialog is open: then the dialog closes.
+    bool timerFired = accessKey != Qt::Key_unknown;
+    bool firedUnderTheDialog = false;
+    AnswerNextDialog([&](QWidget* dialog) {
+        firedUnderTheDialog =
+            QTest::qWaitFor([&] { return timerFired && !driver_->AnyButtonDown(); });
         qobject_cast<QDialog*>(dialog)->reject();
     });
     QTest::keyClick(window_.get(), Qt::Key_S, Qt::AltModifier);
     if (accessKey != Qt::Key_unknown) {
         QTest::keyClick(window_.get(), accessKey, Qt::AltModifier);
     } else {
-        QTimer::singleShot(150, driver_->Control<QAction>(qPrintable(menuItem)), &QAction::trigger);
+        auto* item = driver_->Control<QAction>(qPrintable(menuItem));
+        QTimer::singleShot(150, item, [&timerFired, item] {
+            item->trigger();
+            timerFired = true;
+        });
     }
     QTRY_COMPARE(dialogsSeen_, QStringList{QStringLiteral("Select Color")});
-    QTest::qWait(300);
+    QVERIFY(firedUnderTheDialog);
 
     QCOMPARE(commandState(), before);
     QCOMPARE(dialogsSeen_, QStringList{QStringLiteral("Select Color")});
@@ -356,8 +364,9 @@ void WindowCommandsTest::exitEndsTheProgram() {
         QTest::mouseMove(exit);
         lumivane::testing::WindowDriver::MovePointerOver(exit);
     }
+    // An access key would have pressed its button at once.
     QTest::keyClick(window_.get(), deadKey, Qt::AltModifier);
-    QTest::qWait(300);
+    QVERIFY(!driver_->AnyButtonDown());
     QVERIFY(window_->isVisible());
     QTest::keyClick(window_.get(), key, Qt::AltModifier);
     QTRY_VERIFY(!window_->isVisible());

@@ -8,11 +8,13 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 #include "color.h"
@@ -79,6 +81,14 @@ public:
             }
         }
         return shown;
+    }
+
+    // Whether a button is still down: an access key presses its button at once and clicks it
+    // from a timer, 100 ms later.
+    bool AnyButtonDown() const {
+        const auto buttons = window_.findChildren<QPushButton*>();
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [](const QPushButton* button) { return button->isDown(); });
     }
 
 private:
