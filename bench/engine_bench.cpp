@@ -26,7 +26,8 @@ std::string Utf8(std::u16string_view ascii) {
 void Generate(benchmark::State& state, FadeMethod method, const std::u16string& text) {
     for (auto _ : state) {
         auto markup =
-            lumivane::GenerateFade(text, lumivane::MethodName(method), 0x00FF0000, 0x0000FFFF);
+            lumivane::GenerateFade(text, lumivane::MethodName(method), lumivane::kDefaultStartColor,
+                                   lumivane::kDefaultEndColor);
         benchmark::DoNotOptimize(markup);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
             const std::string suffix =
                 Utf8(lumivane::MethodName(method)) + "/" + std::to_string(length);
             const std::size_t outputSize =
-                lumivane::GenerateFade(text, lumivane::MethodName(method), 0x00FF0000, 0x0000FFFF)
+                lumivane::GenerateFade(text, lumivane::MethodName(method),
+                                       lumivane::kDefaultStartColor, lumivane::kDefaultEndColor)
                     ->size();
             const std::string generate = "GenerateFade/" + suffix;
             const std::string baseline = "FillBaseline/" + suffix;

@@ -42,8 +42,6 @@ namespace {
 using lumivane::FadeMethod;
 
 constexpr std::size_t kLengths[] = {1'000, 32'767, 1'000'000};
-constexpr lumivane::ColorValue kStart = 0x00FF0000;  // the window's start and end colours
-constexpr lumivane::ColorValue kEnd = 0x0000FFFF;
 
 // Long enough for the slowest paint seen so far many times over; past it the run is broken.
 constexpr qint64 kPaintTimeoutMs = 60'000;
@@ -53,8 +51,9 @@ QString SampleText(std::size_t length) {
 }
 
 QString OriginalFade(const QString& text) {
-    return QString::fromStdU16String(*lumivane::GenerateFade(
-        text.toStdU16String(), lumivane::MethodName(FadeMethod::Original), kStart, kEnd));
+    return QString::fromStdU16String(
+        *lumivane::GenerateFade(text.toStdU16String(), lumivane::MethodName(FadeMethod::Original),
+                                lumivane::kDefaultStartColor, lumivane::kDefaultEndColor));
 }
 
 // Counts the paint events a widget receives, so that a run in which nothing was painted is

@@ -41,7 +41,9 @@
 namespace lumivane {
 namespace {
 
+// The window's own colours, which no desktop's colour scheme changes.
 constexpr ColorValue kWindowGrey = 0x00C0C0C0;
+constexpr ColorValue kGenerateYellow = 0x0000FFFF;
 
 // The client area below the menu bar, and where it stands on the screen, in twips.
 constexpr int kClientWidth = 8895;
@@ -153,8 +155,7 @@ void MainWindow::CreateControls() {
     cmdStartCol = button(ControlId::cmdStartCol);
     cmdEndCol = button(ControlId::cmdEndCol);
     cmdGenerate = button(ControlId::cmdGenerate);
-    // Generate stands out in the yellow that the end swatch starts in.
-    SetFixedBackground(cmdGenerate, QPalette::Button, kDefaultEndColor, QPalette::ButtonText);
+    SetFixedBackground(cmdGenerate, QPalette::Button, kGenerateYellow, QPalette::ButtonText);
     cmdSample = button(ControlId::cmdSample);
     cmdCopy = button(ControlId::cmdCopy);
     cmdPaste = button(ControlId::cmdPaste);
