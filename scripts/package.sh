@@ -36,7 +36,7 @@ diff <(printf '%s\n' "${expected[@]}" | sort) \
     { echo "Installed files differ from the expected ones (>: unexpected, <: missing)"; exit 1; }
 [ -x $stage/usr/bin/lumivane ] && [ -x $stage/usr/bin/lumivane-fade ]
 # lumivane-fade runs where no desktop is: it links no Qt.
-if ldd $stage/usr/bin/lumivane-fade | grep -q -i qt; then
+if ldd $stage/usr/bin/lumivane-fade | grep -i qt >/dev/null; then
     echo "lumivane-fade links Qt"
     exit 1
 fi
@@ -93,15 +93,19 @@ command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop
     { echo "The desktop entry's command $command is not on PATH"; exit 1; }
 [ "$(man -w lumivane)" = /usr/share/man/man1/lumivane.1.gz ] ||
     { echo "man finds no page for lumivane"; exit 1; }
-man lumivane 2>&1 | grep -q "turn a text into HTML" || { echo "man lumivane shows nothing"; exit 1; }
-man lumivane-fade 2>&1 | grep -q "in a pipe" || { echo "man lumivane-fade shows nothing"; exit 1; }
+# grep reads to the end, so that no writer meets a closed pipe, which pipefail would take for a
+# failure.
+man lumivane 2>&1 | grep "turn a text into HTML" >/dev/null ||
+    { echo "man lumivane shows nothing"; exit 1; }
+man lumivane-fade 2>&1 | grep "in a pipe" >/dev/null ||
+    { echo "man lumivane-fade shows nothing"; exit 1; }
 version=$(sed -n 's/^project(Lumivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(lumivane-fade --version)" = "lumivane-fade (Lumivane) $version" ] ||
     { echo "lumivane-fade --version says $(lumivane-fade --version)"; exit 1; }
 [ "$(printf ab | lumivane-fade)" = "<FONT COLOR=#0000FF>a</FONT><FONT COLOR=#808080>b</FONT>" ] ||
     { echo "the installed lumivane-fade fades wrongly"; exit 1; }
 # The README that the manual page points to is there.
-zcat /usr/share/doc/lumivane/README.md.gz | grep -q "^# Lumivane" ||
+zcat /usr/share/doc/lumivane/README.md.gz | grep "^# Lumivane" >/dev/null ||
     { echo "The README the manual page names is not installed"; exit 1; }
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq lumivane >/dev/null
 while read -r path; do
