@@ -87,11 +87,23 @@ def check_tree(program):
     print(f"screen reader: {len(EXPECTED)} controls read as expected")
 
 
-def check_name_changes():
+def shown(program):
+    """What the description and the Exit button read now, as a screen reader reads them."""
+    Atspi.Accessible.clear_cache(program)
+    names = [control.get_name() for control in controls(program)]
+    return [name for name in names
+            if name in (ORIGINAL_FADE, "Method Description Will Appear Here", "Exit",
+                        "No, Don't Leave!")]
+
+
+def check_name_changes(program):
     """Each step is real input; each must bring a name-change event with the new name."""
     steps = [
-        # A click on the banner gives the window the keyboard; Alt+M, Space picks the method.
-        (["mousemove", "300", "160", "click", "1", "key", "alt+m", "space"], ORIGINAL_FADE),
+        # A click on the list's first entry picks the method. Not Alt+M and Space: with a screen
+        # reader on, Qt's bridge holds each key press back until the accessibility registry has
+        # seen it, but not the access key's shortcut, so on a busy machine the menu bar sees Alt
+        # pressed and released with nothing between, and Space opens the File menu.
+        (["mousemove", "100", "440", "click", "1"], ORIGINAL_FADE),
         (["mousemove", "580", "500"], "No, Don't Leave!"),
         (["mousemove", "580", "468"], "Exit"),
     ]
@@ -112,8 +124,11 @@ def check_name_changes():
             while not any(heard_name == name for _, heard_name in heard):
                 if time.monotonic() > deadline:
                     loop.quit()
+                    focus = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"],
+                                           capture_output=True, text=True).stdout.strip()
                     fail(f"no name change to {name!r} after xdotool {' '.join(keys)}; "
-                         f"heard {heard}")
+                         f"heard {heard}; the window {focus!r} has the keyboard; "
+                         f"the description and the Exit button now read {shown(program)}")
                 GLib.MainContext.default().iteration(False)
                 time.sleep(0.02)
             print(f"screen reader: heard the name change to {name!r}")
@@ -129,7 +144,7 @@ def main():
     Atspi.init()
     program = find_program()
     check_tree(program)
-    check_name_changes()
+    check_name_changes(program)
 
 
 if __name__ == "__main__":
