@@ -1,6 +1,9 @@
 #include "color.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 
 #include "hex.h"
 #include "rounding.h"
@@ -18,29 +21,6 @@ std::u16string HexTextOf(std::uint32_t value, int minDigits) {
 std::u16string TwoDigitText(Channel channel) {
     return HexTextOf(static_cast<std::uint16_t>(channel), 2);
 }
-
-// PCG32 (O'Neill's permuted congruential generator) from its usual fixed starting state: small,
-// fast and of good statistical quality. Each draw keeps the top 24 bits of a 32-bit output,
-// which a float holds exactly, so the largest draw is 1 - 2^-24.
-class DefaultRandom final : public RandomSource {
-public:
-    float Draw() override {
-        constexpr float kScale = 1.0F / 16777216.0F;
-        return static_cast<float>(Next() >> 8U) * kScale;
-    }
-
-private:
-    std::uint32_t Next() {
-        const std::uint64_t old = state_;
-        state_ = old * 6364136223846793005ULL + kIncrement;
-        const auto xorShifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
-        const auto rotation = static_cast<int>(old >> 59U);
-        return std::rotr(xorShifted, rotation);
-    }
-
-    static constexpr std::uint64_t kIncrement = 0xDA3E39CB94B95BDBULL;
-    std::uint64_t state_ = 0x853C49E6748FEA9BULL;
-};
 
 }  // namespace
 
@@ -73,9 +53,52 @@ std::optional<std::int32_t> RoundToInt32(double value) {
     return detail::RoundTo<std::int32_t>(value);
 }
 
-RandomSource& ProgramRandom() {
-    static DefaultRandom source;
+float Pcg32Random::Draw() {
+    constexpr float kScale = 1.0F / 16777216.0F;
+    return static_cast<float>(Next() >> 8U) * kScale;
+}
+
+std::uint32_t Pcg32Random::Next() {
+    const std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + kIncrement;
+    const auto xorShifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
+    const auto rotation = static_cast<int>(old >> 59U);
+    return std::rotr(xorShifted, rotation);
+}
+
+Pcg32Random& ProgramRandom() {
+    static Pcg32Random source;
     return source;
+}
+
+std::uint32_t ShownColor(std::uint32_t value, int digits) {
+    // The digits, most significant first, and zeros behind them up to a multiple of three.
+    std::array<std::uint32_t, 9> digit{};
+    for (int i = 0; i < digits; ++i) {
+        digit[static_cast<std::size_t>(i)] = (value >> (4 * (digits - 1 - i))) & 0xFU;
+    }
+    if (digits == 3) {
+        return digit[0] * 0x110000U + digit[1] * 0x1100U + digit[2] * 0x11U;
+    }
+    const int length = (digits + 2) / 3;
+    const auto at = [&digit, length](int part, int index) {
+        const int position = part * length + index;
+        return digit[static_cast<std::size_t>(position)];
+    };
+    int dropped = 0;
+    while (length - dropped > 2 && at(0, dropped) == 0 && at(1, dropped) == 0 &&
+           at(2, dropped) == 0) {
+        ++dropped;
+    }
+    const int kept = std::min(length - dropped, 2);
+    const auto channel = [&](int part) {
+        std::uint32_t number = 0;
+        for (int i = dropped; i < dropped + kept; ++i) {
+            number = number * 16 + at(part, i);
+        }
+        return number;
+    };
+    return channel(0) << 16U | channel(1) << 8U | channel(2);
 }
 
 std::int32_t RandomColor(RandomSource& random) {

@@ -42,6 +42,14 @@ std::u16string MakeColor(Channel blue, Channel green, Channel red);
 // "0A0B0C". A channel outside 0 to 255 is not cut, so the text then grows past six digits.
 std::u16string MakeColor2(Channel blue, Channel green, Channel red);
 
+// The colour, 0xRRGGBB, that a browser shows for a colour text of `digits` hexadecimal digits of
+// `value` (1 to 8 of them, zeros in front where `value` needs fewer), as a FONT element's
+// COLOR=# holds it. HTML reads such a legacy colour value by rules of its own: three digits are
+// #RGB, each doubled; any other count is made a multiple of three with zeros behind and cut
+// into red, green and blue, and each part keeps its first two digits once the zeros that all
+// three parts start with are dropped. So "FFFF" shows as #FFFF00 and "1000000" as #100000.
+std::uint32_t ShownColor(std::uint32_t value, int digits);
+
 // Nearest integer, halves to the even one (127.5 gives 128, 126.5 gives 126); nullopt when the
 // value is not a number or lies outside the target type.
 std::optional<std::int16_t> RoundToInt16(double value);
@@ -50,13 +58,31 @@ std::optional<std::int32_t> RoundToInt32(double value);
 // A stream of draws uniform in [0, 1), each strictly below 1.
 class RandomSource {
 public:
+    RandomSource() = default;
+    RandomSource(const RandomSource&) = default;
+    RandomSource& operator=(const RandomSource&) = default;
     virtual ~RandomSource() = default;
     virtual float Draw() = 0;
 };
 
+// PCG32 (O'Neill's permuted congruential generator) from its usual fixed starting state: small,
+// fast and of good statistical quality. Each draw keeps the top 24 bits of a 32-bit output,
+// which a float holds exactly, so the largest draw is 1 - 2^-24. A copy goes on from where the
+// original stood: what is drawn from it is drawn again.
+class Pcg32Random final : public RandomSource {
+public:
+    float Draw() override;
+
+private:
+    std::uint32_t Next();
+
+    static constexpr std::uint64_t kIncrement = 0xDA3E39CB94B95BDBULL;
+    std::uint64_t state_ = 0x853C49E6748FEA9BULL;
+};
+
 // The program's one random source. It starts in a fixed state and is never seeded, so every run
 // of the program replays the same sequence.
-RandomSource& ProgramRandom();
+Pcg32Random& ProgramRandom();
 
 // (65000 × u1 + 1) × (300 × u2) from two draws, rounded: 0 to 19,500,300, so above 0x00FFFFFF
 // now and then.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,23 @@ bool GenerateFade(std::u16string_view text, FadeMethod method, ColorValue start,
                   const MarkupSink& sink, RandomSource& random = ProgramRandom());
 bool GenerateFade(std::u16string_view text, std::u16string_view method, ColorValue start,
                   ColorValue end, const MarkupSink& sink, RandomSource& random = ProgramRandom());
+
+// One character of the fade and the colour text of its element: `value` written in `digits`
+// upper-case hexadecimal digits, which a browser shows as ShownColor(value, digits).
+struct FadedCharacter {
+    std::u16string_view character;  // one unit, or a surrogate pair
+    std::uint32_t value = 0;
+    int digits = 0;
+};
+
+// Receives the fade's characters in order; a character's text lives only during the call.
+using FadeVisitor = std::function<void(const FadedCharacter&)>;
+
+// Each character of GenerateFade's markup with its colour text, in order, drawing what
+// GenerateFade draws from `random`. Returns false, without calling `visit`, where GenerateFade
+// returns no change.
+bool VisitFade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
+               const FadeVisitor& visit, RandomSource& random = ProgramRandom());
 
 // The eight preview colours, the first for the leftmost sample swatch.
 std::array<ColorValue, 8> SampleFade(FadeMethod method, ColorValue start, ColorValue end,

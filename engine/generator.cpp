@@ -44,17 +44,15 @@ class ElementHead {
 public:
     static constexpr std::size_t kCapacity = 24;  // 13 + 8 digits + 1, rounded up
 
-    explicit ElementHead(int minDigits) : minDigits_(minDigits) {
-        std::copy(kOpen.begin(), kOpen.end(), units_.begin());
-    }
+    ElementHead() { std::copy(kOpen.begin(), kOpen.end(), units_.begin()); }
 
-    void SetColor(std::uint32_t color) {
-        if (color == color_ && length_ != 0) {
+    // The digits of a colour text follow from its value within one fade.
+    void SetColor(std::uint32_t value, int digits) {
+        if (value == value_ && length_ != 0) {
             return;
         }
-        color_ = color;
-        char16_t* out = units_.data() + kOpen.size();
-        out = detail::WriteHex(out, color, detail::HexDigitCount(color, minDigits_));
+        value_ = value;
+        char16_t* out = detail::WriteHex(units_.data() + kOpen.size(), value, digits);
         *out++ = u'>';
         length_ = static_cast<std::size_t>(out - units_.data());
     }
@@ -65,8 +63,7 @@ public:
 private:
     std::array<char16_t, kCapacity> units_{};
     std::size_t length_ = 0;
-    std::uint32_t color_ = 0;
-    int minDigits_;
+    std::uint32_t value_ = 0;
 };
 
 // Builds the markup in a small buffer that stays in the cache and hands it to `sink` in large
@@ -131,80 +128,96 @@ private:
     const MarkupSink& sink_;
 };
 
-// The colour text of each character is the hexadecimal text of one number, at least
-// `minDigits` and at most `maxDigits` long; `nextColor` gives the numbers in text order, one
-// call for each of the `count` characters.
-template <typename NextColor, typename Sink>
-void WriteMarkup(std::u16string_view text, std::size_t count, int minDigits, int maxDigits,
-                 NextColor nextColor, Sink& sink) {
-    constexpr std::size_t kFixed = kOpen.size() + 1 + kClose.size();
-    // Reserving the most it can take touches no memory; what is written is touched once.
-    sink.Reserve(text.size() + count * (kFixed + static_cast<std::size_t>(maxDigits)));
-    MarkupWriter writer(sink);
-    ElementHead head(minDigits);
+// Each character of `text` in order, with the colour text of its element: `each(character,
+// value, digits)`, the colour text being `value` in `digits` hexadecimal digits. First
+// `begin(count, mostDigits)` tells how many characters come and the most digits any colour text
+// has. `nextColor` gives the numbers in text order, one call for each character; each colour
+// text has at least `minDigits` digits.
+template <typename NextColor, typename Begin, typename Each>
+void ForEachColor(std::u16string_view text, std::size_t count, int minDigits, int mostDigits,
+                  NextColor nextColor, Begin begin, Each each) {
+    begin(count, mostDigits);
+    // Long texts give many characters in a row the same colour, and so the same digits.
+    std::uint32_t last = 0;
+    int digits = detail::HexDigitCount(last, minDigits);
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = CharacterLength(text, at);
-        head.SetColor(nextColor());
-        writer.Element(head, text.substr(at, length));
+        const std::uint32_t value = nextColor();
+        if (value != last) {
+            last = value;
+            digits = detail::HexDigitCount(value, minDigits);
+        }
+        each(text.substr(at, length), value, digits);
         at += length;
     }
-    writer.Flush();
 }
 
-template <typename Sink>
-void OriginalMarkup(std::u16string_view text, std::size_t count, ColorValue start, ColorValue end,
-                    Sink& sink) {
-    const detail::ChannelFade fade(start, end, static_cast<double>(count));
-    double k = 0;
-    const auto nextColor = [&fade, &k] {
-        const Channels c = fade.At(k++);
-        // The web colour text is MakeColor2(red, green, blue), the channels in the reverse of a
-        // colour value's order: with every channel in 0 to 255, the six digits of the number
-        // PackColor(red, green, blue), 0xRRGGBB.
-        return static_cast<std::uint32_t>(PackColor(c.red, c.green, c.blue));
-    };
-    WriteMarkup(text, count, 6, 6, nextColor, sink);
-}
-
-template <typename Sink>
-void NewMarkup(std::u16string_view text, std::size_t count, ColorValue start, ColorValue end,
-               Sink& sink) {
-    const detail::PackedFade fade(start, end, static_cast<std::int64_t>(count));
-    // Every value lies between start and end, so neither end takes fewer digits than it.
-    const int maxDigits = std::max(detail::HexDigitCount(static_cast<std::uint32_t>(start)),
-                                   detail::HexDigitCount(static_cast<std::uint32_t>(end)));
-    std::int64_t k = 0;
-    const auto nextColor = [&fade, &k] { return static_cast<std::uint32_t>(fade.At(k++)); };
-    WriteMarkup(text, count, 1, maxDigits, nextColor, sink);
-}
-
-template <typename Sink>
-void RandomMarkup(std::u16string_view text, std::size_t count, RandomSource& random, Sink& sink) {
-    const auto nextColor = [&random] { return static_cast<std::uint32_t>(RandomColor(random)); };
-    WriteMarkup(text, count, 1, 8, nextColor, sink);
-}
-
-// The markup of `text` into `sink`; false, with nothing written, for an empty text.
-template <typename Sink>
-bool Fade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
-          RandomSource& random, Sink& sink) {
+// The same, for `method`; false, with no call at all, for an empty text.
+template <typename Begin, typename Each>
+bool ForEachColor(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
+                  RandomSource& random, Begin begin, Each each) {
     if (text.empty()) {
         return false;
     }
     // Counted once: a surrogate pair is one character.
     const std::size_t count = CharacterCount(text);
     switch (method) {
-        case FadeMethod::Original:
-            OriginalMarkup(text, count, start, end, sink);
+        case FadeMethod::Original: {
+            const detail::ChannelFade fade(start, end, static_cast<double>(count));
+            double k = 0;
+            const auto nextColor = [&fade, &k] {
+                const Channels c = fade.At(k++);
+                // The web colour text is MakeColor2(red, green, blue), the channels in the reverse
+                // of a colour value's order: with every channel in 0 to 255, the six digits of the
+                // number PackColor(red, green, blue), 0xRRGGBB.
+                return static_cast<std::uint32_t>(PackColor(c.red, c.green, c.blue));
+            };
+            ForEachColor(text, count, 6, 6, nextColor, begin, each);
             return true;
-        case FadeMethod::New:
-            NewMarkup(text, count, start, end, sink);
+        }
+        case FadeMethod::New: {
+            const detail::PackedFade fade(start, end, static_cast<std::int64_t>(count));
+            // Every value lies between start and end, so neither end takes fewer digits than it.
+            const int mostDigits =
+                std::max(detail::HexDigitCount(static_cast<std::uint32_t>(start)),
+                         detail::HexDigitCount(static_cast<std::uint32_t>(end)));
+            std::int64_t k = 0;
+            const auto nextColor = [&fade, &k] { return static_cast<std::uint32_t>(fade.At(k++)); };
+            ForEachColor(text, count, 1, mostDigits, nextColor, begin, each);
             return true;
-        case FadeMethod::Random:
-            RandomMarkup(text, count, random, sink);
+        }
+        case FadeMethod::Random: {
+            const auto nextColor = [&random] {
+                return static_cast<std::uint32_t>(RandomColor(random));
+            };
+            ForEachColor(text, count, 1, 8, nextColor, begin, each);
             return true;
+        }
     }
     return false;
+}
+
+// The markup of `text` into `sink`; false, with nothing written, for an empty text.
+template <typename Sink>
+bool Fade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
+          RandomSource& random, Sink& sink) {
+    MarkupWriter writer(sink);
+    ElementHead head;
+    const auto begin = [&sink, &text](std::size_t count, int mostDigits) {
+        constexpr std::size_t kFixed = kOpen.size() + 1 + kClose.size();
+        // Reserving the most it can take touches no memory; what is written is touched once.
+        sink.Reserve(text.size() + count * (kFixed + static_cast<std::size_t>(mostDigits)));
+    };
+    const auto each = [&writer, &head](std::u16string_view character, std::uint32_t value,
+                                       int digits) {
+        head.SetColor(value, digits);
+        writer.Element(head, character);
+    };
+    if (!ForEachColor(text, method, start, end, random, begin, each)) {
+        return false;
+    }
+    writer.Flush();
+    return true;
 }
 
 }  // namespace
@@ -237,6 +250,15 @@ bool GenerateFade(std::u16string_view text, std::u16string_view method, ColorVal
                   ColorValue end, const MarkupSink& sink, RandomSource& random) {
     const std::optional<FadeMethod> found = FindMethod(method);
     return found && GenerateFade(text, *found, start, end, sink, random);
+}
+
+bool VisitFade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
+               const FadeVisitor& visit, RandomSource& random) {
+    return ForEachColor(
+        text, method, start, end, random, [](std::size_t /*count*/, int /*mostDigits*/) {},
+        [&visit](std::u16string_view character, std::uint32_t value, int digits) {
+            visit(FadedCharacter{character, value, digits});
+        });
 }
 
 }  // namespace lumivane
