@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program's peak memory (VmHWM) over Generate on a long text, on a virtual X server
-# with real input: the text is pasted, "Original Fade" chosen and Generate pressed. Then Copy
-# must hand the whole markup to the clipboard. Usage: peak_memory.sh PROGRAM [CHARACTERS]
+# The real program's memory and processor time over Generate and Copy on a long text, on a
+# virtual X server with real input: the text is pasted, "Original Fade" chosen and Generate
+# pressed; then Copy, and the memory before any program has asked for the markup; then xclip
+# takes the whole markup from the clipboard. Usage: peak_memory.sh PROGRAM [CHARACTERS]
 set -euo pipefail
 # shellcheck source=../tests/support/virtual_desktop.sh
 source "$(dirname "$(readlink -f "$0")")/../tests/support/virtual_desktop.sh"
@@ -20,6 +21,13 @@ megabytes() {
     awk -v key="$1:" '$1 == key {printf "%.0f", $2 / 1024}' "/proc/$app/status"
 }
 
+# The program's processor time so far, in milliseconds (clock ticks of 10 ms).
+processor_ms() {
+    local ticks
+    ticks=$(program_cpu)
+    echo $((${ticks% *} * 10))
+}
+
 make_fresh_folders program
 start_program "${fresh_folders[@]}" "$program"
 window_titled Lumivane >/dev/null
@@ -28,13 +36,25 @@ xclip -selection clipboard -i "$work/text"
 xdotool key alt+m space alt+p
 wait_idle 120
 echo "text pasted: VmRSS $(megabytes VmRSS) MB, VmHWM $(megabytes VmHWM) MB"
+before=$(processor_ms)
 xdotool key alt+g
 wait_idle 120
-echo "after Generate: VmRSS $(megabytes VmRSS) MB, VmHWM $(megabytes VmHWM) MB"
+generated=$(processor_ms)
+generate_rss=$(megabytes VmRSS)
+echo "after Generate: VmRSS $generate_rss MB, VmHWM $(megabytes VmHWM) MB," \
+    "$((generated - before)) ms of processor time"
 xdotool key alt+c
 await 120 "Copy" program_owns_clipboard
 wait_idle 120
-copied=$(xclip -selection clipboard -o | wc -c)
-echo "after Copy: VmHWM $(megabytes VmHWM) MB; the clipboard holds $copied characters"
+copied=$(processor_ms)
+copy_rss=$(megabytes VmRSS)
+echo "after Copy, before any program asks: VmRSS $copy_rss MB" \
+    "($(awk -v a="$copy_rss" -v b="$generate_rss" 'BEGIN {printf "%.3f", a / b}') of Generate's)," \
+    "$((copied - generated)) ms of processor time" \
+    "($(awk -v a="$((copied - generated))" -v b="$((generated - before))" \
+        'BEGIN {printf "%.3f", a / b}') of Generate's)"
+characters_copied=$(xclip -selection clipboard -o | wc -c)
+echo "after a program took the markup: VmRSS $(megabytes VmRSS) MB, VmHWM $(megabytes VmHWM) MB;" \
+    "the clipboard held $characters_copied characters"
 expected=$((characters * 28))
-[ "$copied" -eq "$expected" ] || fail "expected $expected characters of markup"
+[ "$characters_copied" -eq "$expected" ] || fail "expected $expected characters of markup"

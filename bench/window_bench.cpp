@@ -1,7 +1,7 @@
 // How long the window takes from a click on Generate until the text area has painted the
 // markup, next to what the text area alone needs to take and paint the same markup; how long
-// Copy takes when it offers the markup as HTML too, next to plain text alone; and how long a new
-// window takes until it first shows.
+// Copy takes when it offers the markup as HTML too, next to plain text alone, and next to
+// Generate; and how long a new window takes until it first shows.
 //
 // Every measured step ends with a synchronous repaint of the whole window, after the posted
 // events (layout requests, scroll bar updates) have been delivered: the text area then has
@@ -277,6 +277,7 @@ int main(int argc, char** argv) {
         pairs.emplace_back(generate, baseline);
     }
     std::vector<std::pair<std::string, std::string>> copies;
+    std::vector<std::pair<std::string, std::string>> copyVsGenerate;
     for (const std::size_t length : kLengths) {
         const std::string html = "CopyWithHtml/" + std::to_string(length);
         const std::string plain = "CopyPlain/" + std::to_string(length);
@@ -286,6 +287,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(plain.c_str(), CopyMarkup, text, true)
             ->Unit(benchmark::kMillisecond);
         copies.emplace_back(html, plain);
+        copyVsGenerate.emplace_back(html, "GenerateToPainted/" + std::to_string(length));
     }
     benchmark::RegisterBenchmark("FirstPaint", FirstPaint)
         ->Iterations(20)
@@ -302,6 +304,12 @@ int main(int argc, char** argv) {
                          [](const std::string&, double seconds) { return seconds * 1e3; });
     reporter.PrintRatios("Copy with HTML vs plain text alone", "ms", copies,
                          [](const std::string&, double seconds) { return seconds * 1e3; });
+    // Copy right after Generate is a click that hands over what the markup was made of; the
+    // markup is made when a program asks for it. Processor time, as the user's machine spends it.
+    reporter.PrintRatios(
+        "Copy vs Generate, processor time", "ms", copyVsGenerate,
+        [](const std::string&, double seconds) { return seconds * 1e3; },
+        lumivane::bench::Clock::Processor);
     std::printf("\n%-32s %12.0f us\n", "QApplication made", appElapsed.count() * 1e6);
     if (coldPainted) {
         std::printf("%-32s %12.0f us\n", "first window, to first paint", coldElapsed.count() * 1e6);

@@ -1,23 +1,41 @@
 // What Copy, Ctrl+C, Ctrl+X and a drag from the text area hand to other programs, without a
-// window: the text in every plain-text format a program may ask for, in UTF-8, and the HTML only
-// for generated markup.
+// window: a text in every plain-text format a program may ask for, in UTF-8; and generated
+// markup, made again from what it was made of, as plain text and as HTML.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
+#include <string_view>
+
+#include "conversions.h"
 #include "copied_text.h"
+#include "fade.h"
+#include "rich_text.h"
 
 using lumivane::CopiedText;
+using lumivane::FadeMethod;
+using lumivane::GeneratedMarkup;
+
+Q_DECLARE_METATYPE(lumivane::FadeMethod)
 
 namespace {
 
 const QString kMarkup = QString::fromUtf16(
     u"<FONT COLOR=#0000FF>\u00E9</FONT><FONT COLOR=#5555AA>\U0001F308</FONT>"
     u"<FONT COLOR=#AAAA55>\r</FONT>");
-const QByteArray kCharset =
-    R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)";
+const QString kCharset =
+    QStringLiteral(R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)");
+const QStringList kPlainFormats = {"text/plain;charset=utf-8", "text/plain"};
+
+// The engine's pieces as one string.
+QString Whole(const std::function<void(const lumivane::MarkupSink&)>& make) {
+    QString whole;
+    make([&whole](std::u16string_view piece) { whole.append(lumivane::ToQStringView(piece)); });
+    return whole;
+}
 
 }  // namespace
 
@@ -27,7 +45,8 @@ class CopiedTextTest : public QObject {
 private slots:
     void offersThePlainTextInEveryFormat_data();
     void offersThePlainTextInEveryFormat();
-    void offersHtmlOnlyWhenAsked();
+    void offersGeneratedMarkupAsPlainTextAndHtml_data();
+    void offersGeneratedMarkupAsPlainTextAndHtml();
 };
 
 void CopiedTextTest::offersThePlainTextInEveryFormat_data() {
@@ -38,33 +57,65 @@ void CopiedTextTest::offersThePlainTextInEveryFormat_data() {
 }
 
 // Qt's programs ask for text/plain, GTK's for text/plain;charset=utf-8; on Wayland GTK finds the
-// text only by the second.
+// text only by the second. A text that is not generated markup is never offered as HTML.
 void CopiedTextTest::offersThePlainTextInEveryFormat() {
     QFETCH(QString, text);
-    for (const bool html : {false, true}) {
-        const CopiedText copied(text, html);
-        for (const QString format : {"text/plain;charset=utf-8", "text/plain"}) {
-            QVERIFY(copied.hasFormat(format));
-            QVERIFY(copied.formats().contains(format));
-            QCOMPARE(copied.data(format), text.toUtf8());
-        }
-        QVERIFY(copied.hasText());
-        QCOMPARE(copied.text(), text);
+    const CopiedText copied(text);
+    QCOMPARE(copied.formats(), kPlainFormats);
+    for (const QString& format : kPlainFormats) {
+        QVERIFY(copied.hasFormat(format));
+        QCOMPARE(copied.data(format), text.toUtf8());
     }
+    QVERIFY(copied.hasText());
+    QCOMPARE(copied.text(), text);
+    QVERIFY(!copied.hasHtml());
+    QVERIFY(copied.data(QStringLiteral("text/html")).isEmpty());
 }
 
-void CopiedTextTest::offersHtmlOnlyWhenAsked() {
-    const CopiedText plain(kMarkup, false);
-    QVERIFY(!plain.hasHtml());
-    QVERIFY(!plain.formats().contains(QStringLiteral("text/html")));
-    QVERIFY(plain.data(QStringLiteral("text/html")).isEmpty());
+void CopiedTextTest::offersGeneratedMarkupAsPlainTextAndHtml_data() {
+    QTest::addColumn<FadeMethod>("method");
+    QTest::addColumn<QString>("text");
+    const QString twoLines = QString::fromUtf16(u"Gr\u00FC\u00DFe <b>&amp;\r\nzwei \U0001F308");
+    QTest::newRow("Original Fade") << FadeMethod::Original << twoLines;
+    QTest::newRow("New Fade") << FadeMethod::New << twoLines;
+    QTest::newRow("Random Colors") << FadeMethod::Random << twoLines;
+    QTest::newRow("one character") << FadeMethod::Random << QStringLiteral("x");
+}
 
-    const CopiedText html(kMarkup, true);
-    QVERIFY(html.hasHtml());
-    QCOMPARE(html.formats().last(), QStringLiteral("text/html"));
-    // The one thing added is the character set, as browsers declare it on the clipboard.
-    QCOMPARE(html.data(QStringLiteral("text/html")), kCharset + kMarkup.toUtf8());
-    QCOMPARE(html.html(), QString::fromUtf8(kCharset) + kMarkup);
+// The plain text is exactly GenerateFade's markup and the HTML GenerateFadeHtml's, both drawn
+// from the random source as it stood when the markup was made, however far the program's own
+// source has moved on since, and however often a program asks.
+void CopiedTextTest::offersGeneratedMarkupAsPlainTextAndHtml() {
+    QFETCH(FadeMethod, method);
+    QFETCH(QString, text);
+    const std::u16string_view source = lumivane::ToEngineText(text);
+    lumivane::Pcg32Random random;
+    for (int draw = 0; draw < 5; ++draw) {
+        random.Draw();  // somewhere in the sequence, not at its start
+    }
+    const GeneratedMarkup generated{text, method, 0x00FF0000, 0x0000FFFF, random};
+    lumivane::Pcg32Random forMarkup = random;
+    lumivane::Pcg32Random forHtml = random;
+    const QString markup = Whole([&](const lumivane::MarkupSink& sink) {
+        lumivane::GenerateFade(source, method, 0x00FF0000, 0x0000FFFF, sink, forMarkup);
+    });
+    const QString html = Whole([&](const lumivane::MarkupSink& sink) {
+        lumivane::GenerateFadeHtml(source, method, 0x00FF0000, 0x0000FFFF, sink, forHtml);
+    });
+
+    const CopiedText copied(generated);
+    random.Draw();  // the source the markup was made from moves on
+    QCOMPARE(copied.formats(), kPlainFormats + QStringList{"text/html"});
+    for (int ask = 0; ask < 2; ++ask) {
+        for (const QString& format : kPlainFormats) {
+            QCOMPARE(copied.data(format), markup.toUtf8());
+        }
+        QCOMPARE(copied.text(), markup);
+        QVERIFY(copied.hasHtml());
+        // The character set goes in front, as browsers declare it on the clipboard.
+        QCOMPARE(copied.html(), kCharset + html);
+        QCOMPARE(copied.data(QStringLiteral("text/html")), (kCharset + html).toUtf8());
+    }
 }
 
 QTEST_GUILESS_MAIN(CopiedTextTest)

@@ -8,11 +8,15 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 
+#include "color.h"
 #include "conversions.h"
 #include "fade.h"
+#include "markup_reader.h"
+#include "rich_text.h"
 #include "text_area.h"
 #include "window_fixture.h"
 
@@ -30,6 +34,7 @@ private slots:
     void pasteWithoutTextKeepsTheText();
     void copyOffersHtmlOnlyForTheGeneratedMarkup_data();
     void copyOffersHtmlOnlyForTheGeneratedMarkup();
+    void copyHandsOverWhatWasThereAtTheCopy();
     void pasteTakesThePlainText();
 };
 
@@ -95,6 +100,8 @@ void WindowClipboardTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
     auto* area = driver_->Control<TextArea>("txtBox");
     SelectMethod("Original Fade");
     area->SetText(QString::fromUtf16(u"a<&\U0001F308\r\n"));
+    // What the last Generate that made markup faded.
+    QString faded = area->Text();
     Click("cmdGenerate");
     QVERIFY(area->Text().startsWith(u"<FONT COLOR=#0000FF>a</FONT><FONT COLOR="));
     for (const QString& step : after.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
@@ -110,6 +117,9 @@ void WindowClipboardTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
         } else if (step == u"unselect") {
             driver_->Control<QListWidget>("listMethod")->clearSelection();
         } else if (step == u"generate") {
+            if (!driver_->Control<QListWidget>("listMethod")->selectedItems().isEmpty()) {
+                faded = area->Text();
+            }
             Click("cmdGenerate");
         }
     }
@@ -122,16 +132,62 @@ void WindowClipboardTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
     const QStringList plain = {"text/plain;charset=utf-8", "text/plain"};
     QCOMPARE(copied->formats(), html ? plain + QStringList{"text/html"} : plain);
     if (html) {
-        // The one thing added is the character set, as browsers declare it on the clipboard.
-        const QString charset = QStringLiteral(
+        // The HTML of the fade that made the markup, the character set declared in front, as
+        // browsers declare it on the clipboard.
+        QString expected = QStringLiteral(
             R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)");
-        QCOMPARE(copied->html(), charset + area->Text());
-        const auto markup =
-            lumivane::GenerateFade(u"a<&\U0001F308\r\n", u"Original Fade", 0x00FF0000, 0x0000FFFF);
-        if (after.isEmpty()) {
-            QCOMPARE(copied->html(), charset + lumivane::ToQString(*markup));
+        lumivane::GenerateFadeHtml(lumivane::ToEngineText(faded), lumivane::FadeMethod::Original,
+                                   0x00FF0000, 0x0000FFFF, [&expected](std::u16string_view piece) {
+                                       expected.append(lumivane::ToQStringView(piece));
+                                   });
+        QCOMPARE(copied->html(), expected);
+        QVERIFY(copied->html().contains(u"&lt;"));
+    }
+}
+
+// Copy hands over what the text area held when it was pressed, though the text is typed over and
+// generated again, drawing on the random source, before any program asks for it.
+void WindowClipboardTest::copyHandsOverWhatWasThereAtTheCopy() {
+    auto* area = driver_->Control<TextArea>("txtBox");
+    SelectMethod("Random Colors");
+    lumivane::ProgramRandom().Draw();  // away from the sequence's start, wherever this test runs
+    area->SetText(QString::fromUtf16(u"two\r\nlines \U0001F308"));
+    Click("cmdGenerate");
+    const QString markup = area->Text();
+    Click("cmdCopy");
+    QGuiApplication::clipboard()->mimeData();  // owned by the clipboard; asked later
+    area->setFocus();
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClick(area, Qt::Key_X);
+    Click("cmdGenerate");
+    QVERIFY(area->Text() != markup);
+
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied != nullptr);
+    QCOMPARE(copied->text(), markup);
+    // Its HTML shows each character in the colour of that markup's element for it: the runs of
+    // one colour, in order.
+    const auto elements = lumivane::testing::ReadElements(lumivane::ToEngineText(markup));
+    QVERIFY(elements);
+    QStringList runs;
+    for (const auto& element : *elements) {
+        if (element.character == u"\r" || element.character == u"\n") {
+            continue;
+        }
+        const auto shown =
+            lumivane::ShownColor(QString::fromStdU16String(element.color).toUInt(nullptr, 16),
+                                 static_cast<int>(element.color.size()));
+        const QString color = QStringLiteral("#%1").arg(shown, 6, 16, QLatin1Char('0')).toUpper();
+        if (runs.isEmpty() || runs.last() != color) {
+            runs << color;
         }
     }
+    QStringList htmlRuns;
+    static const QRegularExpression kRun(QStringLiteral(R"re(<font color="(#[0-9A-F]{6})">)re"));
+    for (const auto& match : kRun.globalMatch(copied->html())) {
+        htmlRuns << match.captured(1);
+    }
+    QCOMPARE(htmlRuns, runs);
 }
 
 // Paste takes the plain text of what a browser or a word processor copied, never its HTML.

@@ -260,7 +260,7 @@ void MainWindow::ConnectHandlers() {
     onClick(cmdEndCol, [this] { ChooseSwatchColor(txtEnd); });
     // Typing, Paste and Clear: the text is no longer the generated markup.
     connect(txtBox->document(), &QTextDocument::contentsChanged, this,
-            [this] { markupUntouched_ = false; });
+            [this] { generated_.reset(); });
     onClick(cmdClear, [this] { Clear(); });
     onClick(cmdCopy, [this] { Copy(); });
     onClick(cmdPaste, [this] { Paste(); });
@@ -287,20 +287,22 @@ QString MainWindow::SelectedMethod() const {
 // The markup goes into the text area as the engine writes it, so that no copy of the whole is
 // made on the way. A text whose markup the text area could not hold is left as it is.
 void MainWindow::Generate() {
+    const std::optional<FadeMethod> method = FindMethod(ToEngineText(SelectedMethod()));
     const QString text = txtBox->Text();
+    if (!method || text.isEmpty()) {
+        return;
+    }
     std::optional<TextArea::Rewrite> markup =
         txtBox->StartRewrite(static_cast<qsizetype>(MostMarkupUnits(text.size())));
     if (!markup) {
         return;
     }
-    const bool generated = GenerateFade(
-        ToEngineText(text), ToEngineText(SelectedMethod()), txtStart->Color(), txtEnd->Color(),
-        [&markup](std::u16string_view piece) { markup->Append(ToQStringView(piece)); });
+    GeneratedMarkup made{text, *method, txtStart->Color(), txtEnd->Color(), ProgramRandom()};
+    GenerateFade(ToEngineText(text), made.method, made.start, made.end,
+                 [&markup](std::u16string_view piece) { markup->Append(ToQStringView(piece)); });
     markup.reset();  // ends the rewrite, which completes the markup
     // Set once the markup is complete; any change to it from now on clears it again.
-    if (generated) {
-        markupUntouched_ = true;
-    }
+    generated_ = std::move(made);
 }
 
 void MainWindow::Sample() {
@@ -345,9 +347,11 @@ void MainWindow::Clear() {
 }
 
 // Plain text always; the generated markup as HTML too, so that a rich-text editor pastes the
-// fade itself.
+// fade itself. Generated markup is not read back from the text area: it is made again, as each
+// program asks for it, from what it was made of.
 void MainWindow::Copy() {
-    QGuiApplication::clipboard()->setMimeData(new CopiedText(txtBox->Text(), markupUntouched_));
+    QGuiApplication::clipboard()->setMimeData(generated_ ? new CopiedText(*generated_)
+                                                         : new CopiedText(txtBox->Text()));
 }
 
 // A clipboard without plain text (a picture, nothing at all) leaves the text as it is, and so

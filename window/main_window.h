@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "copied_text.h"
 #include "guide_arrows.h"
 #include "layout.h"
 
@@ -82,10 +83,11 @@ private:
     std::optional<GuideArrows> arrows_;
 
     bool arrowsShown = false;
-    // True while txtBox holds exactly what the last Generate put there, untouched since: Copy
-    // then offers it as HTML too. The user's own text never goes out as HTML, where a "<" in it
-    // would turn into a tag.
-    bool markupUntouched_ = false;
+    // Set while txtBox holds exactly what the last Generate put there, untouched since: what it
+    // was made of, from which Copy hands over the markup as plain text and as HTML without
+    // reading it back. The user's own text never goes out as HTML, where a "<" in it would turn
+    // into a tag.
+    std::optional<GeneratedMarkup> generated_;
 };
 
 }  // namespace lumivane

@@ -236,7 +236,7 @@ void TextArea::Compact() {
 QMimeData* TextArea::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
     // The caller takes it.
-    return new CopiedText(TextBetween(selection.selectionStart(), selection.selectionEnd()), false);
+    return new CopiedText(TextBetween(selection.selectionStart(), selection.selectionEnd()));
 }
 
 void TextArea::insertFromMimeData(const QMimeData* source) {
