@@ -24,6 +24,7 @@ case $runs in
 esac
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_editors
 builds=(release sanitize)
 cmake -S . -B build/release -G Ninja -DLUMIVANE_WARNINGS_AS_ERRORS=ON \
     -DCMAKE_BUILD_TYPE=Release >/dev/null

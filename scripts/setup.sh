@@ -39,3 +39,17 @@ DESKTOP_PACKAGES=(xvfb xauth xdotool xclip x11-utils imagemagick dbus-daemon at-
     python3-gi gir1.2-atspi-2.0 weston qt6-wayland wl-clipboard gir1.2-gtk-3.0 gir1.2-gtk-4.0)
 # shellcheck disable=SC2034
 TEST_PACKAGES=("${TEST_LIBRARIES[@]}" "${DESKTOP_PACKAGES[@]}")
+
+# The web's rich-text editors that a desktop test pastes into (tests/editors), at the versions its
+# package-lock.json pins, with Node.js and Debian's Chromium to run them. npm comes with some
+# builds of Node.js and as a package of its own with Debian's; npm ci runs again only when the
+# lock file has changed since.
+ensure_editors() {
+    ensure_packages nodejs chromium
+    command -v npm >/dev/null || ensure_packages npm
+    local folder=tests/editors
+    if [ ! -f "$folder/node_modules/.package-lock.json" ] ||
+        [ "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]; then
+        (cd "$folder" && npm ci --no-audit --no-fund)
+    fi
+}

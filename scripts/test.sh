@@ -45,6 +45,7 @@ if $quick; then
 fi
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_editors
 selection=()
 build_and_test build/release -DCMAKE_BUILD_TYPE=Release
 bash scripts/lint.sh

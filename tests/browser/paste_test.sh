@@ -53,16 +53,17 @@ grep -o 'PASTED .*\]\]' "$log" | tail -n 1 | sed 's/^PASTED //' >"$work/shown.js
 echo "Chromium shows, character by character:"
 cat "$work/shown.json"
 
-# Each character in the colour of its element; a CR reaches the page as an LF, as HTML reads it.
+# Each character in the colour of its run; a line break is a <br>, which shows no character.
 /usr/bin/python3 - "$work/copied.html" "$work/shown.json" <<'CHECK'
-import json, re, sys
-html = open(sys.argv[1], encoding="utf-8", newline="").read()
-elements = re.findall(r"<FONT COLOR=#([0-9A-F]{6})>(.*?)</FONT>", html, re.S)
+import html as markup, json, re, sys
+copied = open(sys.argv[1], encoding="utf-8", newline="").read()
+runs = re.findall(r'<font color="#([0-9A-F]{6})"><span style="color:#\1">(.*?)</span></font>',
+                  copied, re.S)
 shown = json.load(open(sys.argv[2], encoding="utf-8"))
-expected = [(c.replace("\r", "\n"), "rgb(%d, %d, %d)" % tuple(int(h[i:i + 2], 16) for i in (0, 2, 4)))
-            for h, c in elements]
+expected = [(c, "rgb(%d, %d, %d)" % tuple(int(h[i:i + 2], 16) for i in (0, 2, 4)))
+            for h, run in runs for c in markup.unescape(run)]
 got = [tuple(pair) for pair in shown]
 if got != expected:
     sys.exit(f"expected {expected}\nChromium shows {got}")
-print(f"All {len(got)} characters show in the colours of their elements.")
+print(f"All {len(got)} characters show in the colours of their runs.")
 CHECK
