@@ -24,6 +24,39 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+constexpr std::array<option, 9> kLongOptions = {{
+    {"method", required_argument, nullptr, 'm'},
+    {"format", required_argument, nullptr, 'f'},
+    {"start", required_argument, nullptr, 's'},
+    {"end", required_argument, nullptr, 'e'},
+    {"output", required_argument, nullptr, 'o'},
+    {"page", no_argument, nullptr, 'p'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+}};
+
+// What getopt_long refused, named as the user typed it. `refused` is getopt_long's optopt: 0
+// for an unknown long option, whose word is `word`; an unknown short option; or the value of a
+// long option given a value it does not take, whose word is then `word` (naming the option by
+// any unambiguous start of its name).
+std::string Refusal(int refused, std::string_view word) {
+    if (refused == 0) {
+        return "unknown option " + Quoted(word);
+    }
+    const std::size_t equals = word.find('=');
+    if (word.starts_with("--") && equals != std::string_view::npos && equals > 2) {
+        const std::string_view typed = word.substr(2, equals - 2);
+        for (const option& known : kLongOptions) {
+            if (known.name != nullptr && known.val == refused && known.has_arg == no_argument &&
+                std::string_view(known.name).starts_with(typed)) {
+                return "option " + Quoted(word.substr(0, equals)) + " takes no value";
+            }
+        }
+    }
+    return "unknown option " + Quoted(std::string{'-', static_cast<char>(refused)});
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -71,23 +104,13 @@ std::optional<FadeMethod> ParseMethod(std::string_view name) {
 }
 
 std::variant<Arguments, UsageError> ParseArguments(int argc, char* argv[]) {
-    static constexpr std::array<option, 8> kLongOptions = {{
-        {"method", required_argument, nullptr, 'm'},
-        {"start", required_argument, nullptr, 's'},
-        {"end", required_argument, nullptr, 'e'},
-        {"output", required_argument, nullptr, 'o'},
-        {"page", no_argument, nullptr, 'p'},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
-    }};
     Arguments arguments;
     // getopt_long keeps its place between calls; 0 starts it afresh. Its own messages are
     // replaced by ours.
     optind = 0;
     opterr = 0;
     while (true) {
-        const int found = getopt_long(argc, argv, ":m:s:e:o:hV", kLongOptions.data(), nullptr);
+        const int found = getopt_long(argc, argv, ":m:f:s:e:o:hV", kLongOptions.data(), nullptr);
         if (found == -1) {
             break;
         }
@@ -101,6 +124,13 @@ std::variant<Arguments, UsageError> ParseArguments(int argc, char* argv[]) {
                 }
                 return UsageError{"unknown method " + Quoted(value) +
                                   ": it is original, new or random"};
+            case 'f':
+                if (const auto format = ParseFormat(value)) {
+                    arguments.format = *format;
+                    break;
+                }
+                return UsageError{"unknown format " + Quoted(value) +
+                                  ": it is font, span, bbcode or ansi"};
             case 's':
             case 'e':
                 if (const auto color = ParseColor(value)) {
@@ -123,12 +153,13 @@ std::variant<Arguments, UsageError> ParseArguments(int argc, char* argv[]) {
                 break;
             case ':':
                 return UsageError{"option " + Quoted(given) + " needs a value"};
-            default: {
-                const std::string option =
-                    optopt != 0 ? std::string{'-', static_cast<char>(optopt)} : given;
-                return UsageError{"unknown option " + Quoted(option)};
-            }
+            default:
+                return UsageError{Refusal(optopt, given)};
         }
+    }
+    if (arguments.page && !IsHtml(arguments.format)) {
+        return UsageError{"--page makes an HTML page, for the font and span formats only, not " +
+                          std::string(FormatName(arguments.format))};
     }
     if (argc - optind > 1) {
         return UsageError{"only one FILE can be given"};

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "fade.h"
+#include "formats.h"
 
 namespace lumivane::cli {
 
@@ -15,6 +16,7 @@ struct Arguments {
     enum class Request { Fade, Help, Version };
     Request request = Request::Fade;
     FadeMethod method = FadeMethod::Original;
+    Format format = Format::Font;
     // The window's swatches at start: blue and yellow.
     ColorValue start = kDefaultStartColor;
     ColorValue end = kDefaultEndColor;

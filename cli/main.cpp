@@ -13,6 +13,7 @@
 
 #include "arguments.h"
 #include "fade.h"
+#include "formats.h"
 #include "lumivane_version.h"
 #include "markup_output.h"
 #include "text_input.h"
@@ -22,21 +23,35 @@ namespace {
 using lumivane::cli::Arguments;
 
 constexpr std::string_view kHelp = R"(Usage: lumivane-fade [OPTION]... [FILE]
-Turn the UTF-8 text of FILE into HTML in which every character has a FONT element and a colour
-of its own, as Lumivane's Generate does, and write it to standard output. With no FILE, or when
-FILE is -, read standard input.
+Give every character of the UTF-8 text of FILE a colour of its own, fading from a start colour
+towards an end colour as Lumivane's Generate does, and write it to standard output: as the
+window's HTML markup, as HTML5, as BBCode or in a terminal's colours. With no FILE, or when FILE
+is -, read standard input.
 
   -m, --method=METHOD  original (the default), new or random: the window's Original Fade,
                        New Fade and Random Colors
+  -f, --format=FORMAT  font (the default): the window's markup, <FONT COLOR=#...>c</FONT>
+                       span: HTML5, <span style="color:#RRGGBB">c</span>, with <br> at line ends
+                       bbcode: [color=#RRGGBB]c[/color], for forums
+                       ansi: a terminal's 24-bit colours
   -s, --start=COLOR    the start colour, #RRGGBB or RRGGBB (default #0000FF)
   -e, --end=COLOR      the end colour (default #FFFF00)
-  -o, --output=FILE    write to FILE, which is replaced only once the markup is whole
-      --page           wrap the markup in an HTML page that declares UTF-8
+  -o, --output=FILE    write to FILE, which is replaced only once the fade is whole; a symbolic
+                       link stays, and the file it leads to is replaced
+      --page           wrap font or span in an HTML page that declares UTF-8
   -h, --help           show this help and exit
   -V, --version        show the version and exit
 
-An empty text gives no markup: nothing is written. Exit status: 0 on success, 1 when the input
-or the output fails, 2 for a usage error.
+Every format shows each character in the colour a browser shows the window's markup in.
+
+Examples:
+  lumivane-fade -f ansi notes.txt            a preview in the terminal
+  lumivane-fade -f bbcode -m new post.txt    a forum post
+  lumivane-fade -f span --page -o hello.html hello.txt
+                                             an HTML5 page
+
+An empty text gives nothing: nothing is written. Exit status: 0 on success, 1 when the input or
+the output fails, 2 for a usage error.
 )";
 
 constexpr std::string_view kPageHead =
@@ -72,7 +87,7 @@ int Fade(const Arguments& arguments) {
     if (const auto* failure = std::get_if<lumivane::cli::ReadFailure>(&read)) {
         return Complain(name + ": " + failure->message, 1);
     }
-    const std::u16string& text = std::get<std::u16string>(read);
+    const std::string& text = std::get<std::string>(read);
     if (text.empty()) {
         return 0;  // no change: nothing to write
     }
@@ -88,8 +103,8 @@ int Fade(const Arguments& arguments) {
     if (arguments.page) {
         output.Write(kPageHead);
     }
-    lumivane::GenerateFade(text, arguments.method, arguments.start, arguments.end,
-                           [&output](std::u16string_view piece) { output.Write(piece); });
+    lumivane::cli::WriteFade(text, arguments.format, arguments.method, arguments.start,
+                             arguments.end, output);
     if (arguments.page) {
         output.Write(kPageTail);
     }

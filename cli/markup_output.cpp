@@ -5,60 +5,42 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
-
-#include "surrogates.h"
 
 namespace lumivane::cli {
 namespace {
 
-// Markup is nearly all ASCII: it goes across this many units at a time, in a loop that the
-// compiler turns into a few vector instructions.
-constexpr std::size_t kRun = 16;
+// Symbolic links are followed at most this many times, as the kernel follows them.
+constexpr int kMostLinks = 40;
 
-// Writes the `kRun` units at `units` as bytes at `out`, if all are ASCII.
-bool CopyAsciiRun(const char16_t* units, char* out) {
-    unsigned bits = 0;
-    for (std::size_t k = 0; k < kRun; ++k) {
-        bits |= units[k];
+// The file that `path` leads to, through any symbolic links, each relative one read from the
+// folder of its link; `path` itself when it is no link. nullopt for a loop of links.
+std::optional<std::string> FollowLinks(std::string path) {
+    std::array<char, 4096> target{};
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+            return path;  // no link (or none that can be followed): the file is here
+        }
+        const std::string_view next(target.data(), static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        if (next.starts_with('/') || slash == std::string::npos) {
+            path = next;
+        } else {
+            path.resize(slash + 1);
+            path += next;
+        }
     }
-    if ((bits & 0xFF80U) != 0) {
-        return false;
-    }
-    for (std::size_t k = 0; k < kRun; ++k) {
-        out[k] = static_cast<char>(units[k]);
-    }
-    return true;
+    return std::nullopt;
 }
-
-// Writes the UTF-8 of `codePoint` at `out` and returns the position behind it.
-char* EncodeCodePoint(char32_t codePoint, char* out) {
-    const auto byte = [](char32_t value) { return static_cast<char>(value); };
-    if (codePoint < 0x80) {
-        *out++ = byte(codePoint);
-    } else if (codePoint < 0x800) {
-        *out++ = byte(0xC0 | (codePoint >> 6U));
-        *out++ = byte(0x80 | (codePoint & 0x3FU));
-    } else if (codePoint < 0x10000) {
-        *out++ = byte(0xE0 | (codePoint >> 12U));
-        *out++ = byte(0x80 | ((codePoint >> 6U) & 0x3FU));
-        *out++ = byte(0x80 | (codePoint & 0x3FU));
-    } else {
-        *out++ = byte(0xF0 | (codePoint >> 18U));
-        *out++ = byte(0x80 | ((codePoint >> 12U) & 0x3FU));
-        *out++ = byte(0x80 | ((codePoint >> 6U) & 0x3FU));
-        *out++ = byte(0x80 | (codePoint & 0x3FU));
-    }
-    return out;
-}
-
-constexpr std::size_t kSpare = 16;
 
 // The mode a new file gets: everyone may read and write it, but for what the umask takes away.
 mode_t NewFileMode() {
@@ -69,8 +51,10 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-MarkupOutput::MarkupOutput() : MarkupOutput(STDOUT_FILENO, {}, {}) {
-    name_ = "standard output";
+MarkupOutput::MarkupOutput() : MarkupOutput(STDOUT_FILENO, "standard output") {}
+
+MarkupOutput::MarkupOutput(int fd, std::string name) : MarkupOutput(fd, {}, {}) {
+    name_ = std::move(name);
 }
 
 MarkupOutput::MarkupOutput(int fd, std::string path, std::string temporary)
@@ -83,7 +67,6 @@ MarkupOutput::MarkupOutput(MarkupOutput&& other) noexcept
       temporary_(std::move(other.temporary_)),
       buffer_(other.buffer_),
       used_(other.used_),
-      highSurrogate_(other.highSurrogate_),
       failure_(std::move(other.failure_)),
       finished_(other.finished_) {
     other.finished_ = true;  // the moved-from output has nothing left to clean up
@@ -92,20 +75,26 @@ MarkupOutput::MarkupOutput(MarkupOutput&& other) noexcept
 }
 
 std::variant<MarkupOutput, WriteFailure> MarkupOutput::Replacing(const std::string& path) {
+    const std::optional<std::string> file = FollowLinks(path);
+    if (!file) {
+        return WriteFailure{path + ": " + std::strerror(ELOOP)};
+    }
     // Beside the file, so that the rename stays on one file system.
-    std::vector<char> temporary(path.begin(), path.end());
+    std::vector<char> temporary(file->begin(), file->end());
     const std::string_view suffix = ".lumivane-XXXXXX";
     temporary.insert(temporary.end(), suffix.begin(), suffix.end());
     temporary.push_back('\0');
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
-        return WriteFailure{path + ": " + std::strerror(errno)};
+        return WriteFailure{path + ": no temporary file could be made beside it (" +
+                            std::strerror(errno) + "), so nothing was written"};
     }
     struct stat replaced {};
-    const mode_t mode = stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+    const mode_t mode = stat(file->c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
                             ? replaced.st_mode & 07777
                             : NewFileMode();
-    MarkupOutput output(fd, path, temporary.data());
+    MarkupOutput output(fd, *file, temporary.data());
+    output.name_ = path;
     if (fchmod(fd, mode) != 0) {
         output.Fail(errno);
     }
@@ -143,66 +132,26 @@ void MarkupOutput::Flush() {
     used_ = 0;
 }
 
-void MarkupOutput::Write(std::u16string_view units) {
-    if (failure_) {
-        return;
+std::span<char> MarkupOutput::Room(std::size_t bytes) {
+    if (buffer_.size() - used_ < bytes) {
+        Flush();
     }
-    std::size_t at = 0;
-    while (at < units.size()) {
-        // The loop below stops 16 bytes before the end: more than a unit (three bytes at most)
-        // or a pair (four) takes.
-        if (used_ + kSpare >= buffer_.size()) {
-            Flush();
-            if (failure_) {
-                return;
-            }
-        }
-        char* out = buffer_.data() + used_;
-        char* const end = buffer_.data() + buffer_.size() - kSpare;
-        while (at < units.size() && out < end) {
-            if (at + kRun <= units.size() && highSurrogate_ == 0 && out + kRun <= end + kSpare &&
-                CopyAsciiRun(&units[at], out)) {
-                at += kRun;
-                out += kRun;
-                continue;
-            }
-            const char16_t unit = units[at++];
-            if (highSurrogate_ != 0) {
-                const char16_t high = std::exchange(highSurrogate_, 0);
-                if (IsLowSurrogate(unit)) {
-                    out = EncodeCodePoint(0x10000 + ((high - 0xD800U) << 10U) + (unit - 0xDC00U),
-                                          out);
-                    continue;
-                }
-                out = EncodeCodePoint(0xFFFD, out);  // a lone half has no UTF-8
-            }
-            if (IsHighSurrogate(unit)) {
-                highSurrogate_ = unit;
-            } else {
-                out = EncodeCodePoint(IsLowSurrogate(unit) ? 0xFFFD : unit, out);
-            }
-        }
-        used_ = static_cast<std::size_t>(out - buffer_.data());
-    }
+    return {buffer_.data() + used_, buffer_.size() - used_};
 }
 
-void MarkupOutput::Write(std::string_view utf8) {
-    while (!utf8.empty() && !failure_) {
+void MarkupOutput::Write(std::string_view bytes) {
+    while (!bytes.empty() && !failure_) {
         if (used_ == buffer_.size()) {
             Flush();
         }
-        const std::size_t part = std::min(utf8.size(), buffer_.size() - used_);
-        std::memcpy(buffer_.data() + used_, utf8.data(), part);
+        const std::size_t part = std::min(bytes.size(), buffer_.size() - used_);
+        std::memcpy(buffer_.data() + used_, bytes.data(), part);
         used_ += part;
-        utf8.remove_prefix(part);
+        bytes.remove_prefix(part);
     }
 }
 
 std::optional<WriteFailure> MarkupOutput::Finish() {
-    if (highSurrogate_ != 0) {
-        highSurrogate_ = 0;
-        Write(std::string_view("\xEF\xBF\xBD"));
-    }
     Flush();
     finished_ = true;
     if (close(fd_) != 0) {

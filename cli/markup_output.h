@@ -1,10 +1,10 @@
-// Where the markup goes, in UTF-8: standard output, or a file that it replaces only once the
-// markup is whole.
+// Where the fade goes: standard output, or a file that it replaces only once the fade is whole.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,8 +19,11 @@ class MarkupOutput {
 public:
     // Writes to standard output.
     MarkupOutput();
+    // Writes to `fd`, an open file that Finish closes, called `name` in messages.
+    MarkupOutput(int fd, std::string name);
     // Writes to a new file beside `path`, which takes the place of `path` at Finish; the new
-    // file gets the mode of the file it replaces, or a new file's.
+    // file gets the mode of the file it replaces, or a new file's. Where `path` is a symbolic
+    // link, the file it leads to is replaced and the link stays.
     static std::variant<MarkupOutput, WriteFailure> Replacing(const std::string& path);
 
     MarkupOutput(MarkupOutput&& other) noexcept;
@@ -30,11 +33,15 @@ public:
     // Without Finish, a file under way is removed.
     ~MarkupOutput();
 
-    // Adds UTF-16 units, written out in UTF-8 through a fixed buffer. After a failure nothing
-    // more is written; Finish reports it. A closed pipe ends the program at once, quietly, as it
-    // ends any program that writes into one.
-    void Write(std::u16string_view units);
-    void Write(std::string_view utf8);
+    // Output goes through a fixed buffer. After a failure nothing more is written; Finish
+    // reports it. A closed pipe ends the program at once, quietly, as it ends any program that
+    // writes into one.
+    void Write(std::string_view bytes);
+    // The buffer's free room, at least `bytes` of it (which must not pass kMostRoom), for the
+    // caller to write into directly and then Commit with the end of what it wrote.
+    std::span<char> Room(std::size_t bytes);
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+    static constexpr std::size_t kMostRoom = 4096;
     // Writes what is left, closes, and puts the file in its place.
     std::optional<WriteFailure> Finish();
 
@@ -49,7 +56,6 @@ private:
     std::string temporary_;  // the file written meanwhile
     std::array<char, 65536> buffer_{};
     std::size_t used_ = 0;
-    char16_t highSurrogate_ = 0;  // the first half of a pair whose second is still to come
     std::optional<WriteFailure> failure_;
     bool finished_ = false;
 };

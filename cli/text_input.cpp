@@ -3,24 +3,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
-#include "utf8_decoder.h"
+#include "utf8_check.h"
 
 namespace lumivane::cli {
 namespace {
 
-ReadFailure TooLong(std::size_t mostUnits) {
-    return {"longer than the " + std::to_string(mostUnits) + " units of text the program takes"};
-}
+constexpr std::size_t kReadSize = 65536;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::variant<std::u16string, ReadFailure> ReadText(int fd, std::size_t mostUnits) {
+std::variant<std::string, ReadFailure> ReadText(int fd, std::size_t mostBytes) {
     struct stat status {};
     if (fstat(fd, &status) != 0) {
         return ReadFailure{std::strerror(errno)};
@@ -29,16 +30,18 @@ std::variant<std::u16string, ReadFailure> ReadText(int fd, std::size_t mostUnits
         return ReadFailure{std::strerror(EISDIR)};
     }
     try {
-        std::u16string units;
-        // A file of n bytes holds at most n units: reserved at once, the text is held once.
+        std::string text;
+        // A file's size is known: with room for it and one more read, the text is held once.
         if (S_ISREG(status.st_mode) && status.st_size > 0) {
             const auto size = static_cast<std::size_t>(status.st_size);
-            units.reserve(size < mostUnits ? size : mostUnits);
+            text.reserve((size < mostBytes ? size : mostBytes) + 1);
         }
-        Utf8Decoder decoder;
-        std::array<char, 65536> buffer{};
+        std::size_t used = 0;
         while (true) {
-            const ssize_t got = read(fd, buffer.data(), buffer.size());
+            if (used == text.size()) {
+                text.resize(std::max(text.capacity(), used + kReadSize));
+            }
+            const ssize_t got = read(fd, text.data() + used, text.size() - used);
             if (got < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -48,18 +51,24 @@ std::variant<std::u16string, ReadFailure> ReadText(int fd, std::size_t mostUnits
             if (got == 0) {
                 break;
             }
-            if (!decoder.Add({buffer.data(), static_cast<std::size_t>(got)}, units)) {
-                return ReadFailure{"not UTF-8 at byte " + std::to_string(decoder.BadByte())};
-            }
-            if (units.size() > mostUnits) {
-                return TooLong(mostUnits);
+            used += static_cast<std::size_t>(got);
+            if (used > mostBytes + kByteOrderMark.size()) {
+                break;
             }
         }
-        if (!decoder.Finish()) {
-            return ReadFailure{"not UTF-8 at byte " + std::to_string(decoder.BadByte()) +
-                               ": the text ends inside a character"};
+        text.resize(used);
+        if (const auto fault = FindUtf8Fault(text)) {
+            return ReadFailure{"not UTF-8 at byte " + std::to_string(fault->offset) +
+                               (fault->cutShort ? ": the text ends inside a character" : "")};
         }
-        return units;
+        if (text.starts_with(kByteOrderMark)) {
+            text.erase(0, kByteOrderMark.size());
+        }
+        if (text.size() > mostBytes) {
+            return ReadFailure{"longer than the " + std::to_string(mostBytes) +
+                               " bytes of text the program takes"};
+        }
+        return text;
     } catch (const std::bad_alloc&) {
         return ReadFailure{"too large for the memory there is"};
     } catch (const std::length_error&) {

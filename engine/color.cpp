@@ -72,6 +72,9 @@ Pcg32Random& ProgramRandom() {
 }
 
 std::uint32_t ShownColor(std::uint32_t value, int digits) {
+    if (digits == 6) {
+        return value & 0xFFFFFFU;  // two digits each: the commonest case, as below
+    }
     // The digits, most significant first, and zeros behind them up to a multiple of three.
     std::array<std::uint32_t, 9> digit{};
     for (int i = 0; i < digits; ++i) {

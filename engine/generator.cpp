@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
+#include "characters.h"
 #include "fade.h"
+#include "fade_colors.h"
 #include "hex.h"
-#include "methods.h"
-#include "surrogates.h"
 
 namespace lumivane {
 namespace {
@@ -21,22 +21,6 @@ constexpr std::u16string_view kClose = u"</FONT>";
 // The text area makes room by this bound before the markup is written: the longest element of a
 // one-unit character, with eight digits.
 static_assert(MostMarkupUnits(1) == kOpen.size() + 8 + 1 + 1 + kClose.size());
-
-// Units of the character that starts at `at`: a surrogate pair is one character, and so is
-// every other unit, a lone surrogate included.
-std::size_t CharacterLength(std::u16string_view text, std::size_t at) {
-    const bool pair =
-        IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
-    return pair ? 2 : 1;
-}
-
-std::size_t CharacterCount(std::u16string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) {
-        ++count;
-    }
-    return count;
-}
 
 // The start of an element, "<FONT COLOR=#" + digits + ">", kept while the colour stays the
 // same: long texts often give many characters in a row the same colour.
@@ -129,72 +113,23 @@ private:
 };
 
 // Each character of `text` in order, with the colour text of its element: `each(character,
-// value, digits)`, the colour text being `value` in `digits` hexadecimal digits. First
-// `begin(count, mostDigits)` tells how many characters come and the most digits any colour text
-// has. `nextColor` gives the numbers in text order, one call for each character; each colour
-// text has at least `minDigits` digits.
-template <typename NextColor, typename Begin, typename Each>
-void ForEachColor(std::u16string_view text, std::size_t count, int minDigits, int mostDigits,
-                  NextColor nextColor, Begin begin, Each each) {
-    begin(count, mostDigits);
-    // Long texts give many characters in a row the same colour, and so the same digits.
-    std::uint32_t last = 0;
-    int digits = detail::HexDigitCount(last, minDigits);
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = CharacterLength(text, at);
-        const std::uint32_t value = nextColor();
-        if (value != last) {
-            last = value;
-            digits = detail::HexDigitCount(value, minDigits);
-        }
-        each(text.substr(at, length), value, digits);
-        at += length;
-    }
-}
-
-// The same, for `method`; false, with no call at all, for an empty text.
+// color)`. First `begin(count, mostDigits)` tells how many characters come and the most digits
+// any colour text has. False, with no call at all, for an empty text.
 template <typename Begin, typename Each>
 bool ForEachColor(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
                   RandomSource& random, Begin begin, Each each) {
     if (text.empty()) {
         return false;
     }
-    // Counted once: a surrogate pair is one character.
     const std::size_t count = CharacterCount(text);
-    switch (method) {
-        case FadeMethod::Original: {
-            const detail::ChannelFade fade(start, end, static_cast<double>(count));
-            double k = 0;
-            const auto nextColor = [&fade, &k] {
-                const Channels c = fade.At(k++);
-                // The web colour text is MakeColor2(red, green, blue), the channels in the reverse
-                // of a colour value's order: with every channel in 0 to 255, the six digits of the
-                // number PackColor(red, green, blue), 0xRRGGBB.
-                return static_cast<std::uint32_t>(PackColor(c.red, c.green, c.blue));
-            };
-            ForEachColor(text, count, 6, 6, nextColor, begin, each);
-            return true;
-        }
-        case FadeMethod::New: {
-            const detail::PackedFade fade(start, end, static_cast<std::int64_t>(count));
-            // Every value lies between start and end, so neither end takes fewer digits than it.
-            const int mostDigits =
-                std::max(detail::HexDigitCount(static_cast<std::uint32_t>(start)),
-                         detail::HexDigitCount(static_cast<std::uint32_t>(end)));
-            std::int64_t k = 0;
-            const auto nextColor = [&fade, &k] { return static_cast<std::uint32_t>(fade.At(k++)); };
-            ForEachColor(text, count, 1, mostDigits, nextColor, begin, each);
-            return true;
-        }
-        case FadeMethod::Random: {
-            const auto nextColor = [&random] {
-                return static_cast<std::uint32_t>(RandomColor(random));
-            };
-            ForEachColor(text, count, 1, 8, nextColor, begin, each);
-            return true;
-        }
+    FadeColors colors(method, start, end, count, random);
+    begin(count, colors.MostDigits());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = CharacterLength(text, at);
+        each(text.substr(at, length), colors.Next());
+        at += length;
     }
-    return false;
+    return true;
 }
 
 // The markup of `text` into `sink`; false, with nothing written, for an empty text.
@@ -208,9 +143,8 @@ bool Fade(std::u16string_view text, FadeMethod method, ColorValue start, ColorVa
         // Reserving the most it can take touches no memory; what is written is touched once.
         sink.Reserve(text.size() + count * (kFixed + static_cast<std::size_t>(mostDigits)));
     };
-    const auto each = [&writer, &head](std::u16string_view character, std::uint32_t value,
-                                       int digits) {
-        head.SetColor(value, digits);
+    const auto each = [&writer, &head](std::u16string_view character, ColorText color) {
+        head.SetColor(color.value, color.digits);
         writer.Element(head, character);
     };
     if (!ForEachColor(text, method, start, end, random, begin, each)) {
@@ -256,8 +190,8 @@ bool VisitFade(std::u16string_view text, FadeMethod method, ColorValue start, Co
                const FadeVisitor& visit, RandomSource& random) {
     return ForEachColor(
         text, method, start, end, random, [](std::size_t /*count*/, int /*mostDigits*/) {},
-        [&visit](std::u16string_view character, std::uint32_t value, int digits) {
-            visit(FadedCharacter{character, value, digits});
+        [&visit](std::u16string_view character, ColorText color) {
+            visit(FadedCharacter{character, color.value, color.digits});
         });
 }
 

@@ -15,12 +15,14 @@ constexpr int HexDigitCount(std::uint32_t value, int minDigits = 1) {
 }
 
 // Writes exactly `digits` upper-case hexadecimal digits of `value` at `out`, the last digit
-// first, and returns the position behind them. The caller must ensure that `digits` is at
-// least HexDigitCount(value) and that the buffer has room.
-inline char16_t* WriteHex(char16_t* out, std::uint32_t value, int digits) {
-    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+// first, and returns the position behind them: UTF-16 units for the engine's texts, bytes for
+// lumivane-fade's. The caller must ensure that `digits` is at least HexDigitCount(value) and
+// that the buffer has room.
+template <typename Char>
+Char* WriteHex(Char* out, std::uint32_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     for (int i = digits - 1; i >= 0; --i) {
-        out[i] = kDigits[value & 0xFU];
+        out[i] = static_cast<Char>(kDigits[value & 0xFU]);
         value >>= 4;
     }
     return out + digits;

@@ -1,20 +1,17 @@
-// libFuzzer target for lumivane-fade's reading of UTF-8. The first byte says where the input is
-// cut into parts, as reads from a pipe cut it (bit k set: a cut after byte 3k + 1 of the rest);
-// the rest is the input. The decoder must agree with a plain decoder written out from the
-// Unicode standard's table of well-formed byte sequences: on valid input it gives the same units
-// (a leading byte order mark dropped), which encode back into exactly the input; on invalid
-// input it stops at the same byte. A check that fails prints what broke and traps, which
-// libFuzzer reports as a crash along with the input.
+// libFuzzer target for lumivane-fade's check of UTF-8, on the input as it stands. The check
+// must agree with a plain decoder written out from the Unicode standard's table of well-formed
+// byte sequences: it accepts what that decodes, and on invalid input it stops at the same byte,
+// saying whether the text ended inside a character that was well-formed so far. A check that
+// fails prints what broke and traps, which libFuzzer reports as a crash along with the input.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <optional>
 #include <string_view>
-#include <variant>
-#include <vector>
+#include <utility>
 
-#include "utf8_decoder.h"
+#include "utf8_check.h"
 
 namespace {
 
@@ -52,97 +49,44 @@ Lead LeadOf(unsigned char byte) {
     return {0, 0, 0};  // 80 to C1, F5 to FF start nothing
 }
 
-// The units of `bytes`, or the offset of the first ill-formed sequence.
-std::variant<std::u16string, std::size_t> PlainDecode(std::string_view bytes) {
-    std::u16string units;
+// The offset of the first ill-formed sequence of `bytes` and whether the end cut it short, or
+// nullopt for UTF-8.
+std::optional<std::pair<std::size_t, bool>> PlainFault(std::string_view bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[at]);
         const Lead form = LeadOf(lead);
-        if (form.length == 0 || at + static_cast<std::size_t>(form.length) > bytes.size()) {
-            return at;
+        if (form.length == 0) {
+            return std::pair{at, false};
         }
-        char32_t value = form.length == 1 ? lead : lead & (0xFFU >> (form.length + 1));
         for (int k = 1; k < form.length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+            const std::size_t next = at + static_cast<std::size_t>(k);
+            if (next == bytes.size()) {
+                return std::pair{at, true};
+            }
+            const auto byte = static_cast<unsigned char>(bytes[next]);
             const unsigned char low = k == 1 ? form.low : 0x80;
             const unsigned char high = k == 1 ? form.high : 0xBF;
-            if (next < low || next > high) {
-                return at;
-            }
-            value = value << 6U | (next & 0x3FU);
-        }
-        if (!(at == 0 && value == 0xFEFF)) {
-            if (value >= 0x10000) {
-                units += static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10U));
-                units += static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FFU));
-            } else {
-                units += static_cast<char16_t>(value);
+            if (byte < low || byte > high) {
+                return std::pair{at, false};
             }
         }
         at += static_cast<std::size_t>(form.length);
     }
-    return units;
-}
-
-std::string PlainEncode(std::u16string_view units) {
-    std::string bytes;
-    for (std::size_t at = 0; at < units.size(); ++at) {
-        char32_t c = units[at];
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            c = 0x10000 + ((c - 0xD800) << 10U) + (units[++at] - 0xDC00U);
-        }
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | c >> 6U);
-            bytes += static_cast<char>(0x80 | (c & 0x3FU));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | c >> 12U);
-            bytes += static_cast<char>(0x80 | (c >> 6U & 0x3FU));
-            bytes += static_cast<char>(0x80 | (c & 0x3FU));
-        } else {
-            bytes += static_cast<char>(0xF0 | c >> 18U);
-            bytes += static_cast<char>(0x80 | (c >> 12U & 0x3FU));
-            bytes += static_cast<char>(0x80 | (c >> 6U & 0x3FU));
-            bytes += static_cast<char>(0x80 | (c & 0x3FU));
-        }
-    }
-    return bytes;
+    return std::nullopt;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
-        return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto fault = lumivane::cli::FindUtf8Fault(bytes);
+    const auto expected = PlainFault(bytes);
+    Require(fault.has_value() == expected.has_value(),
+            fault ? "refused valid UTF-8" : "accepted input that is not UTF-8");
+    if (fault) {
+        Require(fault->offset == expected->first, "refused input at the wrong byte");
+        Require(fault->cutShort == expected->second, "said the end cut it short, or not, wrongly");
     }
-    const unsigned cuts = data[0];
-    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-
-    lumivane::cli::Utf8Decoder decoder;
-    std::u16string units;
-    bool valid = true;
-    std::size_t from = 0;
-    for (unsigned k = 0; k < 8 && valid; ++k) {
-        const std::size_t cut = 3 * k + 1;
-        if ((cuts >> k & 1U) != 0 && cut > from && cut < bytes.size()) {
-            valid = decoder.Add(bytes.substr(from, cut - from), units);
-            from = cut;
-        }
-    }
-    valid = valid && decoder.Add(bytes.substr(from), units) && decoder.Finish();
-
-    const auto expected = PlainDecode(bytes);
-    if (const auto* bad = std::get_if<std::size_t>(&expected)) {
-        Require(!valid, "accepted input that is not UTF-8");
-        Require(decoder.BadByte() == *bad, "refused input at the wrong byte");
-        return 0;
-    }
-    Require(valid, "refused valid UTF-8");
-    Require(units == std::get<std::u16string>(expected), "decoded to other units");
-    const std::string_view withoutMark =
-        bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-    Require(PlainEncode(units) == withoutMark, "units do not encode back into the input");
     return 0;
 }

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds optimised and runs the measurements: the engine's benchmark,
 # the window's benchmark on Qt's offscreen platform, the real program's peak memory over a
-# Generate of a million characters under Xvfb, and lumivane-fade as whole processes beside cat
-# and toilet. Arguments go to the two Google benchmarks, such as --benchmark_min_time=0.5 or
+# Generate of a million characters under Xvfb, and lumivane-fade's every format as whole
+# processes beside cat, toilet and lolcat. Arguments go to the two Google benchmarks, such as --benchmark_min_time=0.5 or
 # --benchmark_filter=1000000.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" toilet time
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" toilet lolcat time
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release --target engine_bench window_bench lumivane lumivane-fade
 build/release/bench/engine_bench "$@"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the fuzz targets with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and fuzzes each for a while: fade_fuzz (GenerateFade and
-# SampleFade), display_fuzz (how the text area cuts a text for its display) and utf8_fuzz
-# (lumivane-fade's reading of UTF-8), 30 seconds each,
+# SampleFade), display_fuzz (how the text area cuts a text for its display), utf8_fuzz
+# (lumivane-fade's check of UTF-8) and formats_fuzz (lumivane-fade's writer of every format),
+# 30 seconds each,
 # or as many as the first argument or LUMIVANE_FUZZ_SECONDS says. Each starts from a fresh copy
 # of its seeds in fuzz/corpus, so new inputs never land in the committed seeds. A crash, leak or
 # timeout fails the script and names the input that shows it.
@@ -19,9 +20,9 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DLUMIVANE_BUILD_WINDOW=ON -DLUMIVANE_BUILD_TESTS=OFF \
     -DLUMIVANE_BUILD_BENCH=OFF \
     -DLUMIVANE_BUILD_FUZZ=ON -DLUMIVANE_SANITIZE=ON -DLUMIVANE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build/fuzz --target fade_fuzz display_fuzz utf8_fuzz
+cmake --build build/fuzz --target fade_fuzz display_fuzz utf8_fuzz formats_fuzz
 
-for target in fade display utf8; do
+for target in fade display utf8 formats; do
     corpus=build/fuzz/corpus/$target
     artifacts=build/fuzz/artifacts/$target/
     rm -rf "$corpus" "$artifacts"

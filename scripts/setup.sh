@@ -33,10 +33,12 @@ TEST_LIBRARIES=(libgtest-dev libbenchmark-dev qt6-base-private-dev)
 # What the desktop tests need on top: a real X server with real input, the clipboard, X's small
 # tools and screenshots, a session bus and the accessibility bus with the library a screen reader
 # reads it through; a Wayland compositor, Qt's Wayland plugin and the Wayland clipboard's tools;
-# GTK 3 and GTK 4 to read the clipboard.
+# GTK 3 and GTK 4 to read the clipboard; a terminal and an HTML5 parser to read lumivane-fade's
+# formats.
 # shellcheck disable=SC2034
 DESKTOP_PACKAGES=(xvfb xauth xdotool xclip x11-utils imagemagick dbus-daemon at-spi2-core
-    python3-gi gir1.2-atspi-2.0 weston qt6-wayland wl-clipboard gir1.2-gtk-3.0 gir1.2-gtk-4.0)
+    python3-gi gir1.2-atspi-2.0 weston qt6-wayland wl-clipboard gir1.2-gtk-3.0 gir1.2-gtk-4.0
+    tmux python3-html5lib)
 # shellcheck disable=SC2034
 TEST_PACKAGES=("${TEST_LIBRARIES[@]}" "${DESKTOP_PACKAGES[@]}")
 

@@ -6,11 +6,13 @@
 #include <deque>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fade.h"
+#include "fade_colors.h"
 #include "markup_reader.h"
 #include "surrogates.h"
 
@@ -289,6 +291,34 @@ TEST(GenerateFade, RoundsTheProductThenTheSum) {
     const std::u16string text(22, u'x');
     EXPECT_EQ(ColorTexts(*GenerateFade(text, u"Original Fade", kWhite, kBlack))[11], "7F7F7F");
     EXPECT_EQ(ColorTexts(*GenerateFade(text, u"Original Fade", kBlack, kWhite))[11], "808080");
+}
+
+// Original Fade's colours are handed out run by run; each must still be the one its step works
+// out to, however long the runs and whichever way each channel moves.
+TEST(FadeColors, GivesOriginalFadeTheColourOfEveryStep) {
+    std::mt19937 random(1214);
+    const std::size_t counts[] = {1, 2, 3, 22, 255, 256, 257, 1000, 4099, 100'000};
+    for (const std::size_t count : counts) {
+        for (int round = 0; round < 6; ++round) {
+            const auto start = static_cast<ColorValue>(round == 0 ? kWhite : random() & 0xFFFFFF);
+            const auto end = static_cast<ColorValue>(round == 0 ? kBlack : random() & 0xFFFFFF);
+            FadeColors colors(FadeMethod::Original, start, end, count, ProgramRandom());
+            const auto channel = [count](int from, int to, std::size_t k) {
+                const double ratio = (to - from) / static_cast<double>(count);
+                const double product = static_cast<double>(k) * ratio;
+                return static_cast<std::uint32_t>(std::nearbyint(from + product));
+            };
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::uint32_t expected = channel(start & 0xFF, end & 0xFF, k) << 16U |
+                                               channel(start >> 8 & 0xFF, end >> 8 & 0xFF, k)
+                                                   << 8U |
+                                               channel(start >> 16 & 0xFF, end >> 16 & 0xFF, k);
+                const ColorText color = colors.Next();
+                ASSERT_EQ(color, (ColorText{expected, 6}))
+                    << "step " << k << " of " << count << " from " << start << " to " << end;
+            }
+        }
+    }
 }
 
 TEST(GenerateFade, RandomColorsDrawsTwicePerCharacterInOrder) {

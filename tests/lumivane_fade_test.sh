@@ -51,6 +51,15 @@ expect ab.txt 2 "lumivane-fade: '#12345' is no colour: it is six hexadecimal dig
     -- -e '#12345'
 expect ab.txt 2 "lumivane-fade: option '--end' needs a value" -- --end
 expect ab.txt 2 "lumivane-fade: only one FILE can be given" -- ab.txt ab.txt
+expect ab.txt 2 "lumivane-fade: unknown format 'html': it is font, span, bbcode or ansi" -- -f html
+expect ab.txt 2 "lumivane-fade: option '--page' takes no value" -- --page=yes
+expect ab.txt 2 "lumivane-fade: option '--help' takes no value" -- --help=1
+for format in bbcode ansi; do
+    expect ab.txt 2 \
+        "lumivane-fade: --page makes an HTML page, for the font and span formats only, not $format" \
+        -- --page -f "$format" -o refused.html
+    [ ! -e refused.html ] || fail "--page with $format made its -o file"
+done
 
 # Input failures: status 1, the file named, nothing written.
 expect ab.txt 1 "lumivane-fade: missing.txt: No such file or directory" -- missing.txt
@@ -66,14 +75,51 @@ for bad in 'ab\xff:2' '\x80:0' 'a\xc0\x80:1' 'ab\xed\xa0\x80:2' '\xf4\x90\x80\x8
     expect ab.txt 1 "lumivane-fade: bad.txt: not UTF-8 at byte ${bad#*:}" -- bad.txt
     expect bad.txt 1 "lumivane-fade: standard input: not UTF-8 at byte ${bad#*:}" -- -
 done
+for format in font span bbcode ansi; do
+    expect bad.txt 1 "lumivane-fade: bad.txt: not UTF-8 at byte 3: the text ends inside a character" \
+        -- -f "$format" bad.txt
+done
 
 # Output failures: status 1 and the place named; -o leaves the old file whole and nothing else.
+for format in font span bbcode ansi; do
+    got=0
+    "$fade" -f "$format" ab.txt >/dev/full 2>err || got=$?
+    [ "$got" = 1 ] && [ "$(cat err)" = "lumivane-fade: standard output: No space left on device" ] ||
+        fail "a full device gave status $got and '$(cat err)' with $format"
+done
+expect ab.txt 1 "lumivane-fade: no-such-folder/page.html: no temporary file could be made beside \
+it (No such file or directory), so nothing was written" -- -o no-such-folder/page.html ab.txt
+
+# A folder where no temporary file can be made: read-only, in a mount namespace of its own
+# where the test may make one (root writes into any folder), else without write permission.
+mkdir locked
+printf 'old page' >locked/page.html
+if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+    locked=(unshare -m sh -c 'mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" &&
+        exec "$@"' "$work/locked")
+else
+    chmod 555 locked
+    locked=()
+fi
 got=0
-"$fade" ab.txt >/dev/full 2>err || got=$?
-[ "$got" = 1 ] && [ "$(cat err)" = "lumivane-fade: standard output: No space left on device" ] ||
-    fail "a full device gave status $got and '$(cat err)'"
-expect ab.txt 1 "lumivane-fade: no-such-folder/page.html: No such file or directory" \
-    -- -o no-such-folder/page.html ab.txt
+"${locked[@]}" "$fade" -o locked/page.html ab.txt 2>err || got=$?
+chmod 755 locked
+[ "$got" = 1 ] || fail "a locked folder gave status $got"
+grep -Eq '^lumivane-fade: locked/page.html: no temporary file could be made beside it \((Read-only file system|Permission denied)\), so nothing was written$' err ||
+    fail "a locked folder said '$(cat err)'"
+[ "$(cat locked/page.html)" = "old page" ] || fail "a locked folder's page changed"
+
+# -o onto a symbolic link replaces the file it leads to, as an editor saves, and keeps the link.
+mkdir pages
+printf 'old' >pages/real.html
+chmod 640 pages/real.html
+ln -s pages/real.html linked.html
+"$fade" -o linked.html ab.txt || fail "-o onto a link failed"
+[ -L linked.html ] || fail "-o replaced the link with a file"
+[ "$(readlink linked.html)" = pages/real.html ] || fail "-o changed where the link leads"
+[ "$(cat pages/real.html)" = "$("$fade" ab.txt)" ] || fail "-o did not write the linked file"
+[ "$(stat -c %a pages/real.html)" = 640 ] || fail "-o changed the linked file's mode"
+[ "$(ls -A pages)" = real.html ] || fail "-o left $(ls -A pages) beside the linked file"
 
 # A full file system: a small tmpfs of its own where the test may mount one, else a limit on the
 # size of a file (with SIGXFSZ ignored, writes past it fail as they would on a full disk). The
@@ -104,10 +150,12 @@ grep -Eq '^lumivane-fade: .*small/page.html: (No space left on device|File too l
 # A closed pipe ends it quietly: no message, and the status of a program that SIGPIPE ended.
 head -c 2000000 /dev/zero | tr '\0' 'x' >big.txt
 set +o pipefail
-statuses=$("$fade" big.txt 2>err | head -c 10 >/dev/null; echo "${PIPESTATUS[0]}")
+for format in font span bbcode ansi; do
+    statuses=$("$fade" -f "$format" big.txt 2>err | head -c 10 >/dev/null; echo "${PIPESTATUS[0]}")
+    [ "$statuses" = 141 ] || fail "'| head' ended $format with status $statuses"
+    [ ! -s err ] || fail "'| head' made $format say '$(cat err)'"
+done
 set -o pipefail
-[ "$statuses" = 141 ] || fail "'| head' ended it with status $statuses"
-[ ! -s err ] || fail "'| head' made it say '$(cat err)'"
 
 # Empty input is no change: nothing written, status 0, an -o file left alone.
 expect empty.txt 0 "" -- -
@@ -134,6 +182,16 @@ leftovers=(page.html.*)
 "$fade" --page text.txt >page.html
 grep -q '^<!DOCTYPE html>$' page.html && grep -q '<meta charset="utf-8">' page.html &&
     grep -qF "$markup" page.html || fail "--page wrote '$(cat page.html)'"
+# Each format of the same text, as the README shows them; a page of spans.
+[ "$("$fade" -f span text.txt)" = '<span style="color:#0000FF">é</span><span style="color:#5555AA">🌈</span><span style="color:#AAAA55">a</span>' ] ||
+    fail "span wrote '$("$fade" -f span text.txt)'"
+[ "$("$fade" -f bbcode text.txt)" = '[color=#0000FF]é[/color][color=#5555AA]🌈[/color][color=#AAAA55]a[/color]' ] ||
+    fail "bbcode wrote '$("$fade" -f bbcode text.txt)'"
+[ "$("$fade" -f ansi text.txt)" = $'\e[38;2;0;0;255mé\e[38;2;85;85;170m🌈\e[38;2;170;170;85ma\e[39m' ] ||
+    fail "ansi wrote '$("$fade" -f ansi text.txt)'"
+"$fade" -f span --page text.txt >page.html
+grep -q '^<!DOCTYPE html>$' page.html && grep -qF '<span style="color:#0000FF">é</span>' page.html ||
+    fail "--page -f span wrote '$(cat page.html)'"
 [ "$("$fade" --version)" = "lumivane-fade (Lumivane) $version" ] ||
     fail "--version says '$("$fade" --version)'"
 "$fade" --help | grep -q '^Usage: lumivane-fade \[OPTION\]... \[FILE\]$' || fail "--help"
