@@ -47,7 +47,7 @@ constexpr Kind KindOf(char32_t c) {
     if (F == Format::Font) {
         return Kind::Plain;
     }
-    if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029) {
+    if (IsLineBreak(c)) {
         return Kind::LineBreak;
     }
     if (F == Format::Span) {

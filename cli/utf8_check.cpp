@@ -4,8 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "characters.h"
-
 namespace lumivane::cli {
 namespace {
 
@@ -31,9 +29,10 @@ constexpr Lead LeadOf(unsigned char lead) {
     return {0, 0, 0};  // a continuation byte, C0, C1 or F5 to FF
 }
 
-// The fault at `at`, found byte by byte: for the last bytes of a text, and to name a fault.
-std::optional<Utf8Fault> FaultFrom(std::string_view bytes, std::size_t at) {
+// The first fault, found sequence by sequence, and what it is.
+std::optional<Utf8Fault> FirstFault(std::string_view bytes) {
     const std::size_t size = bytes.size();
+    std::size_t at = 0;
     while (at < size) {
         const auto lead = static_cast<unsigned char>(bytes[at]);
         if (lead < 0x80) {
@@ -103,7 +102,7 @@ std::optional<Utf8Fault> FindUtf8Fault(std::string_view bytes) {
     std::memcpy(edge.data() + kBehind - tail, data + size - tail, tail);
     broken = broken || Breaks(edge.data(), kBehind, edge.size());
     // A fault is rare: where it is, and what it is, is found byte by byte.
-    return broken ? FaultFrom(bytes, 0) : std::nullopt;
+    return broken ? FirstFault(bytes) : std::nullopt;
 }
 
 }  // namespace lumivane::cli

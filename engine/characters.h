@@ -18,6 +18,12 @@ constexpr std::size_t CharacterLength(std::u16string_view text, std::size_t at) 
     return pair ? 2 : 1;
 }
 
+// A character that ends a line: CR, LF (CR LF being the two of one break), and Unicode's line and
+// paragraph separators.
+constexpr bool IsLineBreak(char32_t c) {
+    return c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029;
+}
+
 // Bytes of a UTF-8 sequence by its first byte: 1 for ASCII (and a continuation byte), 2 for C0
 // to DF, 3 for E0 to EF, 4 for F0 and above. Read from the nibbles of one constant, which takes
 // no branch: text of mixed scripts would keep mispredicting one.

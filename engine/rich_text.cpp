@@ -6,15 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "characters.h"
 #include "hex.h"
 #include "surrogates.h"
 
 namespace lumivane {
 namespace {
-
-bool IsLineBreak(char16_t unit) {
-    return unit == u'\r' || unit == u'\n' || unit == u'\u2028' || unit == u'\u2029';
-}
 
 // Writes the HTML into a buffer and hands it to the sink in large pieces. A space is held back
 // until what follows it is known: HTML folds a space at the end of a line away.

@@ -17,7 +17,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +24,7 @@
 
 #include "color.h"
 #include "fade.h"
+#include "fuzz_input.h"
 #include "markup_reader.h"
 
 namespace lumivane {
@@ -37,56 +37,12 @@ constexpr std::size_t kOriginal = 0;
 constexpr std::size_t kNew = 1;
 constexpr std::int32_t kLargestRandomColor = 19'500'300;  // as color.h states
 
+using fuzzing::Input;
+using fuzzing::InputRandom;
+
 void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "fade_fuzz: %s\n", what);
-        __builtin_trap();
-    }
+    fuzzing::Require(holds, "fade_fuzz", what);
 }
-
-// The fuzz bytes, read from the front; past the end every byte is zero.
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-    std::uint32_t Bytes(int count) {
-        std::uint32_t value = 0;
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t byte = at_ < size_ ? data_[at_++] : 0;
-            value |= byte << (8 * i);
-        }
-        return value;
-    }
-    char16_t Unit() { return static_cast<char16_t>(Bytes(2)); }
-    std::size_t UnitsLeft() const { return (size_ - at_) / 2; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-// Hands out its three draws in turn, each k / 2^24 like the program's own source, so that every
-// draw lies in [0, 1) and the input can reach 0 and the largest draw directly. A copy taken
-// before a call replays that call's draws.
-class InputRandom final : public RandomSource {
-public:
-    explicit InputRandom(Input& in) {
-        for (std::uint32_t& draw : draws_) {
-            draw = in.Bytes(3);
-        }
-    }
-
-    float Draw() override {
-        constexpr float kScale = 1.0F / 16777216.0F;
-        return static_cast<float>(draws_[count_++ % draws_.size()]) * kScale;
-    }
-    std::size_t Count() const { return count_; }
-
-private:
-    std::array<std::uint32_t, 3> draws_{};
-    std::size_t count_ = 0;
-};
 
 // Exactly as long as its units, so that reading one past the end is an ASan report.
 std::vector<char16_t> MethodText(Input& in, std::uint8_t pick) {

@@ -19,7 +19,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,54 +27,18 @@
 #include "fade.h"
 #include "format_reader.h"
 #include "formats.h"
+#include "fuzz_input.h"
 #include "markup_output.h"
 
 namespace lumivane {
 namespace {
 
+using fuzzing::Input;
+using fuzzing::InputRandom;
+
 void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "formats_fuzz: %s\n", what);
-        __builtin_trap();
-    }
+    fuzzing::Require(holds, "formats_fuzz", what);
 }
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint32_t Bytes(int count) {
-        std::uint32_t value = 0;
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t byte = at_ < size_ ? data_[at_++] : 0;
-            value |= byte << (8 * i);
-        }
-        return value;
-    }
-    std::size_t UnitsLeft() const { return (size_ - at_) / 2; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-// Three draws in turn, each k / 2^24; a copy replays what the original draws.
-class InputRandom final : public RandomSource {
-public:
-    explicit InputRandom(Input& in) {
-        for (std::uint32_t& draw : draws_) {
-            draw = in.Bytes(3);
-        }
-    }
-    float Draw() override {
-        return static_cast<float>(draws_[count_++ % draws_.size()]) / 16777216.0F;
-    }
-    std::size_t Count() const { return count_; }
-
-private:
-    std::array<std::uint32_t, 3> draws_{};
-    std::size_t count_ = 0;
-};
 
 void AppendUtf8(char32_t c, std::string& out) {
     if (c < 0x80) {
@@ -160,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const InputRandom random(in);
     std::u16string units(in.UnitsLeft(), u'\0');
     for (char16_t& unit : units) {
-        unit = static_cast<char16_t>(in.Bytes(2));
+        unit = in.Unit();
     }
     const std::vector<char32_t> points = CodePoints(units);
     std::u16string clean;  // the text as lumivane-fade holds it: no lone surrogate
