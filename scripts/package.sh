@@ -97,7 +97,7 @@ command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop
 # failure.
 man lumivane 2>&1 | grep "turn a text into HTML" >/dev/null ||
     { echo "man lumivane shows nothing"; exit 1; }
-man lumivane-fade 2>&1 | grep "in a pipe" >/dev/null ||
+man lumivane-fade 2>&1 | grep "fade a text from one colour to another" >/dev/null ||
     { echo "man lumivane-fade shows nothing"; exit 1; }
 version=$(sed -n 's/^project(Lumivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(lumivane-fade --version)" = "lumivane-fade (Lumivane) $version" ] ||
