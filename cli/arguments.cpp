@@ -1,20 +1,33 @@
 #include "arguments.h"
 
-#include <getopt.h>
-
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace lumivane::cli {
 namespace {
 
-struct MethodOption {
-    std::string_view name;
-    FadeMethod method;
+enum class OptionId { Method, Format, Start, End, Output, Page, Help, Version };
+
+// An option of the command line, and its line in --help.
+struct Option {
+    char letter;             // the short form's letter; none where it is '\0'
+    std::string_view name;   // the long form's
+    std::string_view value;  // the name of its value in --help; empty where it takes none
+    OptionId id;
 };
-constexpr std::array kMethodOptions = {MethodOption{"original", FadeMethod::Original},
-                                       MethodOption{"new", FadeMethod::New},
-                                       MethodOption{"random", FadeMethod::Random}};
+
+constexpr std::array<Option, 8> kOptions = {{
+    {'m', "method", "METHOD", OptionId::Method},
+    {'f', "format", "FORMAT", OptionId::Format},
+    {'s', "start", "COLOR", OptionId::Start},
+    {'e', "end", "COLOR", OptionId::End},
+    {'o', "output", "FILE", OptionId::Output},
+    {'\0', "page", "", OptionId::Page},
+    {'h', "help", "", OptionId::Help},
+    {'V', "version", "", OptionId::Version},
+}};
 
 // `text` in single quotes, as a message names what it was given.
 std::string Quoted(std::string_view text) {
@@ -22,39 +35,6 @@ std::string Quoted(std::string_view text) {
     quoted += text;
     quoted += '\'';
     return quoted;
-}
-
-constexpr std::array<option, 9> kLongOptions = {{
-    {"method", required_argument, nullptr, 'm'},
-    {"format", required_argument, nullptr, 'f'},
-    {"start", required_argument, nullptr, 's'},
-    {"end", required_argument, nullptr, 'e'},
-    {"output", required_argument, nullptr, 'o'},
-    {"page", no_argument, nullptr, 'p'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
-}};
-
-// What getopt_long refused, named as the user typed it. `refused` is getopt_long's optopt: 0
-// for an unknown long option, whose word is `word`; an unknown short option; or the value of a
-// long option given a value it does not take, whose word is then `word` (naming the option by
-// any unambiguous start of its name).
-std::string Refusal(int refused, std::string_view word) {
-    if (refused == 0) {
-        return "unknown option " + Quoted(word);
-    }
-    const std::size_t equals = word.find('=');
-    if (word.starts_with("--") && equals != std::string_view::npos && equals > 2) {
-        const std::string_view typed = word.substr(2, equals - 2);
-        for (const option& known : kLongOptions) {
-            if (known.name != nullptr && known.val == refused && known.has_arg == no_argument &&
-                std::string_view(known.name).starts_with(typed)) {
-                return "option " + Quoted(word.substr(0, equals)) + " takes no value";
-            }
-        }
-    }
-    return "unknown option " + Quoted(std::string{'-', static_cast<char>(refused)});
 }
 
 int HexDigit(char c) {
@@ -68,6 +48,241 @@ int HexDigit(char c) {
         return c - 'A' + 10;
     }
     return -1;
+}
+
+// "#RRGGBB" of a colour value, as ParseColor reads it.
+std::string ColorText(ColorValue color) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    const auto bits = static_cast<unsigned>(color);
+    const unsigned rgb = (bits & 0xFFU) << 16U | (bits & 0xFF00U) | (bits >> 16U & 0xFFU);
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        text += kDigits[rgb >> static_cast<unsigned>(shift) & 0xFU];
+    }
+    return text;
+}
+
+// The option that a long option's name starts, or an error: none, or several, starts it.
+std::variant<const Option*, UsageError> FindLong(std::string_view typed, std::string_view word) {
+    std::vector<const Option*> starting;
+    for (const Option& option : kOptions) {
+        if (option.name == typed) {
+            return &option;
+        }
+        if (option.name.starts_with(typed)) {
+            starting.push_back(&option);
+        }
+    }
+    if (starting.size() == 1 && !typed.empty()) {
+        return starting.front();
+    }
+    if (starting.size() > 1 && !typed.empty()) {
+        std::string names;
+        for (const Option* option : starting) {
+            names += names.empty() ? "" : option == starting.back() ? " or " : ", ";
+            names += "--";
+            names += option->name;
+        }
+        return UsageError{"option " + Quoted("--" + std::string(typed)) + " is ambiguous: it is " +
+                          names};
+    }
+    return UsageError{"unknown option " + Quoted(word)};
+}
+
+const Option* FindShort(char letter) {
+    const auto found = std::ranges::find(kOptions, letter, &Option::letter);
+    return letter != '\0' && found != kOptions.end() ? &*found : nullptr;
+}
+
+// Takes an option's value into `arguments`; an error where the value is not one it takes.
+std::optional<UsageError> Apply(const Option& option, std::string_view value,
+                                Arguments& arguments) {
+    switch (option.id) {
+        case OptionId::Method:
+            if (const auto* method = FindChoice(kMethods, value)) {
+                arguments.method = method;
+                return std::nullopt;
+            }
+            return UsageError{"unknown method " + Quoted(value) + ": it is " + NamesOf(kMethods)};
+        case OptionId::Format:
+            if (const auto* format = FindChoice(kFormats, value)) {
+                arguments.format = format;
+                return std::nullopt;
+            }
+            return UsageError{"unknown format " + Quoted(value) + ": it is " + NamesOf(kFormats)};
+        case OptionId::Start:
+        case OptionId::End:
+            if (const auto color = ParseColor(value)) {
+                (option.id == OptionId::Start ? arguments.start : arguments.end) = *color;
+                return std::nullopt;
+            }
+            return UsageError{Quoted(value) +
+                              " is no colour: it is six hexadecimal digits, #RRGGBB or RRGGBB"};
+        case OptionId::Output:
+            arguments.output = std::string(value);
+            return std::nullopt;
+        case OptionId::Page:
+            arguments.page = true;
+            return std::nullopt;
+        case OptionId::Help:
+            arguments.request = Arguments::Request::Help;
+            return std::nullopt;
+        case OptionId::Version:
+            arguments.request = Arguments::Request::Version;
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool IsHtml(const Choice<Format>& format) {
+    return format.value.html;
+}
+
+// The formats that --page takes, joined by `conjunction`.
+std::string PageFormats(std::string_view conjunction) {
+    return NamesOf(kFormats, conjunction, IsHtml);
+}
+
+// Reads the words one by one: the options in them, the rest as files.
+class Reader {
+public:
+    explicit Reader(std::span<const std::string_view> words) : words_(words) {}
+
+    std::optional<UsageError> Read(Arguments& arguments, std::vector<std::string_view>& files) {
+        bool options = true;
+        while (at_ < words_.size()) {
+            const std::string_view word = words_[at_++];
+            std::optional<UsageError> error;
+            if (!options || word == "-" || !word.starts_with('-')) {
+                files.push_back(word);
+            } else if (word == "--") {
+                options = false;
+            } else if (word.starts_with("--")) {
+                error = Long(word, arguments);
+            } else {
+                error = Short(word, arguments);
+            }
+            if (error) {
+                return error;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // "--name", "--name=value" or "--name value".
+    std::optional<UsageError> Long(std::string_view word, Arguments& arguments) {
+        const std::size_t equals = word.find('=');
+        const std::string_view typed =
+            word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+        const auto found = FindLong(typed, word);
+        if (const auto* error = std::get_if<UsageError>(&found)) {
+            return *error;
+        }
+        const Option& option = *std::get<const Option*>(found);
+        const std::string_view named = word.substr(0, equals);
+        if (option.value.empty()) {
+            if (equals != std::string_view::npos) {
+                return UsageError{"option " + Quoted(named) + " takes no value"};
+            }
+            return Apply(option, {}, arguments);
+        }
+        if (equals != std::string_view::npos) {
+            return Apply(option, word.substr(equals + 1), arguments);
+        }
+        return Valued(option, named, arguments);
+    }
+
+    // "-x", "-xvalue", "-x value", and several bundled: "-Vh".
+    std::optional<UsageError> Short(std::string_view word, Arguments& arguments) {
+        for (std::size_t k = 1; k < word.size(); ++k) {
+            const Option* option = FindShort(word[k]);
+            if (option == nullptr) {
+                return UsageError{"unknown option " + Quoted(std::string{'-', word[k]})};
+            }
+            if (!option->value.empty()) {
+                if (k + 1 < word.size()) {
+                    return Apply(*option, word.substr(k + 1), arguments);
+                }
+                return Valued(*option, std::string{'-', word[k]}, arguments);
+            }
+            if (auto error = Apply(*option, {}, arguments)) {
+                return error;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The option's value is the next word, whatever it is.
+    std::optional<UsageError> Valued(const Option& option, std::string_view named,
+                                     Arguments& arguments) {
+        if (at_ == words_.size()) {
+            return UsageError{"option " + Quoted(named) + " needs a value"};
+        }
+        return Apply(option, words_[at_++], arguments);
+    }
+
+    std::span<const std::string_view> words_;
+    std::size_t at_ = 0;
+};
+
+// One option's lines of --help: the option, then its text, the lines after the first indented.
+void AddOption(std::string& help, const Option& option, std::string_view text) {
+    constexpr std::size_t kTextColumn = 23;
+    std::string line = "  ";
+    line += option.letter != '\0' ? std::string{'-', option.letter, ','} : std::string("   ");
+    line += " --";
+    line += option.name;
+    if (!option.value.empty()) {
+        line += '=';
+        line += option.value;
+    }
+    line.resize(std::max(line.size() + 2, kTextColumn), ' ');
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t newline = std::min(text.find('\n', from), text.size());
+        help += line;
+        help += text.substr(from, newline - from);
+        help += '\n';
+        line.assign(kTextColumn, ' ');
+        from = newline + 1;
+    }
+}
+
+// A choice option's text: each choice on a line, the default first.
+template <typename Value, std::size_t N>
+std::string ChoiceLines(const std::array<Choice<Value>, N>& table) {
+    std::string text;
+    for (const Choice<Value>& choice : table) {
+        text += text.empty() ? "" : "\n";
+        text += choice.name;
+        text += &choice == table.data() ? " (the default): " : ": ";
+        text += choice.help;
+    }
+    return text;
+}
+
+std::string OptionText(OptionId id) {
+    switch (id) {
+        case OptionId::Method:
+            return ChoiceLines(kMethods);
+        case OptionId::Format:
+            return ChoiceLines(kFormats);
+        case OptionId::Start:
+            return "the start colour, #RRGGBB or RRGGBB (default " + ColorText(kDefaultStartColor) +
+                   ")";
+        case OptionId::End:
+            return "the end colour (default " + ColorText(kDefaultEndColor) + ")";
+        case OptionId::Output:
+            return "write to FILE, which is replaced only once the fade is whole; a symbolic\n"
+                   "link stays, and the file it leads to is replaced";
+        case OptionId::Page:
+            return "wrap " + PageFormats("or") + " in an HTML page that declares UTF-8";
+        case OptionId::Help:
+            return "show this help and exit";
+        case OptionId::Version:
+            return "show the version and exit";
+    }
+    return {};
 }
 
 }  // namespace
@@ -94,80 +309,50 @@ std::optional<ColorValue> ParseColor(std::string_view text) {
     return PackColor(blue, green, red);
 }
 
-std::optional<FadeMethod> ParseMethod(std::string_view name) {
-    for (const MethodOption& option : kMethodOptions) {
-        if (name == option.name) {
-            return option.method;
-        }
-    }
-    return std::nullopt;
-}
-
-std::variant<Arguments, UsageError> ParseArguments(int argc, char* argv[]) {
+std::variant<Arguments, UsageError> ParseArguments(std::span<const std::string_view> words) {
     Arguments arguments;
-    // getopt_long keeps its place between calls; 0 starts it afresh. Its own messages are
-    // replaced by ours.
-    optind = 0;
-    opterr = 0;
-    while (true) {
-        const int found = getopt_long(argc, argv, ":m:f:s:e:o:hV", kLongOptions.data(), nullptr);
-        if (found == -1) {
-            break;
-        }
-        const std::string_view value = optarg != nullptr ? optarg : "";
-        const std::string given = argv[optind - 1];
-        switch (found) {
-            case 'm':
-                if (const auto method = ParseMethod(value)) {
-                    arguments.method = *method;
-                    break;
-                }
-                return UsageError{"unknown method " + Quoted(value) +
-                                  ": it is original, new or random"};
-            case 'f':
-                if (const auto format = ParseFormat(value)) {
-                    arguments.format = *format;
-                    break;
-                }
-                return UsageError{"unknown format " + Quoted(value) +
-                                  ": it is font, span, bbcode or ansi"};
-            case 's':
-            case 'e':
-                if (const auto color = ParseColor(value)) {
-                    (found == 's' ? arguments.start : arguments.end) = *color;
-                    break;
-                }
-                return UsageError{Quoted(value) +
-                                  " is no colour: it is six hexadecimal digits, #RRGGBB or RRGGBB"};
-            case 'o':
-                arguments.output = std::string(value);
-                break;
-            case 'p':
-                arguments.page = true;
-                break;
-            case 'h':
-                arguments.request = Arguments::Request::Help;
-                break;
-            case 'V':
-                arguments.request = Arguments::Request::Version;
-                break;
-            case ':':
-                return UsageError{"option " + Quoted(given) + " needs a value"};
-            default:
-                return UsageError{Refusal(optopt, given)};
-        }
+    std::vector<std::string_view> files;
+    if (auto error = Reader(words).Read(arguments, files)) {
+        return *error;
     }
-    if (arguments.page && !IsHtml(arguments.format)) {
-        return UsageError{"--page makes an HTML page, for the font and span formats only, not " +
-                          std::string(FormatName(arguments.format))};
+    if (arguments.page && !IsHtml(*arguments.format)) {
+        return UsageError{"--page makes an HTML page, for the " + PageFormats("and") +
+                          " formats only, not " + std::string(arguments.format->name)};
     }
-    if (argc - optind > 1) {
+    if (files.size() > 1) {
         return UsageError{"only one FILE can be given"};
     }
-    if (optind < argc) {
-        arguments.input = argv[optind];
+    if (!files.empty()) {
+        arguments.input = files.front();
     }
     return arguments;
+}
+
+std::string HelpText() {
+    std::string help =
+        "Usage: lumivane-fade [OPTION]... [FILE]\n"
+        "Give every character of the UTF-8 text of FILE a colour of its own, fading from a start "
+        "colour\n"
+        "towards an end colour as Lumivane's Generate does, and write it to standard output: as "
+        "the\n"
+        "window's HTML markup, as HTML5, as BBCode or in a terminal's colours. With no FILE, or "
+        "when FILE\n"
+        "is -, read standard input.\n\n";
+    for (const Option& option : kOptions) {
+        AddOption(help, option, OptionText(option.id));
+    }
+    help +=
+        "\nEvery format shows each character in the colour a browser shows the window's markup "
+        "in.\n\n"
+        "Examples:\n"
+        "  lumivane-fade -f ansi notes.txt            a preview in the terminal\n"
+        "  lumivane-fade -f bbcode -m new post.txt    a forum post\n"
+        "  lumivane-fade -f span --page -o hello.html hello.txt\n"
+        "                                             an HTML5 page\n\n"
+        "An empty text gives nothing: nothing is written. Exit status: 0 on success, 1 when the "
+        "input or\n"
+        "the output fails, 2 for a usage error.\n";
+    return help;
 }
 
 }  // namespace lumivane::cli

@@ -1,13 +1,15 @@
-// The command line of lumivane-fade.
+// The command line of lumivane-fade, and its help.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "choices.h"
+#include "color.h"
 #include "fade.h"
-#include "formats.h"
 
 namespace lumivane::cli {
 
@@ -15,8 +17,8 @@ namespace lumivane::cli {
 struct Arguments {
     enum class Request { Fade, Help, Version };
     Request request = Request::Fade;
-    FadeMethod method = FadeMethod::Original;
-    Format format = Format::Font;
+    const Choice<FadeMethod>* method = kMethods.data();
+    const Choice<Format>* format = kFormats.data();
     // The window's swatches at start: blue and yellow.
     ColorValue start = kDefaultStartColor;
     ColorValue end = kDefaultEndColor;
@@ -29,14 +31,16 @@ struct UsageError {
     std::string message;
 };
 
-// Reads the command line as getopt_long does: "--opt=value" or "--opt value", short options
-// bundled, options and the file in any order, "--" ending the options.
-std::variant<Arguments, UsageError> ParseArguments(int argc, char* argv[]);
+// Reads the words of the command line after the program's name, as GNU programs read theirs:
+// "--opt=value" or "--opt value", any unambiguous start of a long option's name, short options
+// bundled ("-mrandom", "-Vh"), options and the file in any order, "--" ending the options and
+// "-" naming standard input. Its own reading, the same on every system.
+std::variant<Arguments, UsageError> ParseArguments(std::span<const std::string_view> words);
+
+// What --help shows: the usage, every option and every choice of the tables.
+std::string HelpText();
 
 // "#RRGGBB" or "RRGGBB", in either case, as the colour value that the window's swatch shows so.
 std::optional<ColorValue> ParseColor(std::string_view text);
-
-// The method that a name of the command line ("original", "new", "random") stands for.
-std::optional<FadeMethod> ParseMethod(std::string_view name);
 
 }  // namespace lumivane::cli

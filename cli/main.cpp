@@ -10,49 +10,21 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "arguments.h"
 #include "fade.h"
-#include "formats.h"
+#include "fade_format.h"
 #include "lumivane_version.h"
-#include "markup_output.h"
+#include "output_file.h"
 #include "text_input.h"
 
 namespace {
 
 using lumivane::cli::Arguments;
-
-constexpr std::string_view kHelp = R"(Usage: lumivane-fade [OPTION]... [FILE]
-Give every character of the UTF-8 text of FILE a colour of its own, fading from a start colour
-towards an end colour as Lumivane's Generate does, and write it to standard output: as the
-window's HTML markup, as HTML5, as BBCode or in a terminal's colours. With no FILE, or when FILE
-is -, read standard input.
-
-  -m, --method=METHOD  original (the default), new or random: the window's Original Fade,
-                       New Fade and Random Colors
-  -f, --format=FORMAT  font (the default): the window's markup, <FONT COLOR=#...>c</FONT>
-                       span: HTML5, <span style="color:#RRGGBB">c</span>, with <br> at line ends
-                       bbcode: [color=#RRGGBB]c[/color], for forums
-                       ansi: a terminal's 24-bit colours
-  -s, --start=COLOR    the start colour, #RRGGBB or RRGGBB (default #0000FF)
-  -e, --end=COLOR      the end colour (default #FFFF00)
-  -o, --output=FILE    write to FILE, which is replaced only once the fade is whole; a symbolic
-                       link stays, and the file it leads to is replaced
-      --page           wrap font or span in an HTML page that declares UTF-8
-  -h, --help           show this help and exit
-  -V, --version        show the version and exit
-
-Every format shows each character in the colour a browser shows the window's markup in.
-
-Examples:
-  lumivane-fade -f ansi notes.txt            a preview in the terminal
-  lumivane-fade -f bbcode -m new post.txt    a forum post
-  lumivane-fade -f span --page -o hello.html hello.txt
-                                             an HTML5 page
-
-An empty text gives nothing: nothing is written. Exit status: 0 on success, 1 when the input or
-the output fails, 2 for a usage error.
-)";
+using lumivane::cli::OutputFile;
+using lumivane::cli::ReadFailure;
+using lumivane::cli::WriteFailure;
 
 constexpr std::string_view kPageHead =
     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
@@ -73,49 +45,63 @@ int Say(std::string_view text) {
     return 0;
 }
 
-int Fade(const Arguments& arguments) {
-    const bool standardInput = arguments.input == "-";
-    const std::string name = standardInput ? "standard input" : arguments.input;
-    const int fd = standardInput ? STDIN_FILENO : open(arguments.input.c_str(), O_RDONLY);
+// The text to fade, read whole; where it cannot be had, a failure that names it.
+std::variant<std::string, ReadFailure> ReadInput(const std::string& input) {
+    const bool standardInput = input == "-";
+    const std::string name = standardInput ? "standard input" : input;
+    const int fd = standardInput ? STDIN_FILENO : open(input.c_str(), O_RDONLY);
     if (fd < 0) {
-        return Complain(name + ": " + std::strerror(errno), 1);
+        return ReadFailure{name + ": " + std::strerror(errno)};
     }
     auto read = lumivane::cli::ReadText(fd);
     if (!standardInput) {
         close(fd);
     }
-    if (const auto* failure = std::get_if<lumivane::cli::ReadFailure>(&read)) {
-        return Complain(name + ": " + failure->message, 1);
+    if (auto* failure = std::get_if<ReadFailure>(&read)) {
+        failure->message = name + ": " + failure->message;
     }
-    const std::string& text = std::get<std::string>(read);
+    return read;
+}
+
+// The fade of `text` as the arguments ask, into `file`, and its end.
+std::optional<WriteFailure> WriteOut(const std::string& text, const Arguments& arguments,
+                                     OutputFile& file) {
+    lumivane::cli::FileBuffer out(file);
+    if (arguments.page) {
+        out.Write(kPageHead);
+    }
+    lumivane::WriteFade(text, arguments.format->value.fade, arguments.method->value,
+                        arguments.start, arguments.end, out, lumivane::ProgramRandom());
+    if (arguments.page) {
+        out.Write(kPageTail);
+    }
+    out.Flush();
+    return file.Finish();
+}
+
+int Fade(const Arguments& arguments) {
+    const auto input = ReadInput(arguments.input);
+    if (const auto* failure = std::get_if<ReadFailure>(&input)) {
+        return Complain(failure->message, 1);
+    }
+    const std::string& text = std::get<std::string>(input);
     if (text.empty()) {
         return 0;  // no change: nothing to write
     }
-
-    std::variant<lumivane::cli::MarkupOutput, lumivane::cli::WriteFailure> opened =
-        arguments.output && *arguments.output != "-"
-            ? lumivane::cli::MarkupOutput::Replacing(*arguments.output)
-            : lumivane::cli::MarkupOutput();
-    if (const auto* failure = std::get_if<lumivane::cli::WriteFailure>(&opened)) {
+    auto opened = arguments.output && *arguments.output != "-"
+                      ? OutputFile::Replacing(*arguments.output)
+                      : std::variant<OutputFile, WriteFailure>(OutputFile());
+    if (const auto* failure = std::get_if<WriteFailure>(&opened)) {
         return Complain(failure->message, 1);
     }
-    auto& output = std::get<lumivane::cli::MarkupOutput>(opened);
-    if (arguments.page) {
-        output.Write(kPageHead);
-    }
-    lumivane::cli::WriteFade(text, arguments.format, arguments.method, arguments.start,
-                             arguments.end, output);
-    if (arguments.page) {
-        output.Write(kPageTail);
-    }
-    if (const auto failure = output.Finish()) {
+    if (const auto failure = WriteOut(text, arguments, std::get<OutputFile>(opened))) {
         return Complain(failure->message, 1);
     }
     return 0;
 }
 
-int Run(int argc, char* argv[]) {
-    const auto parsed = lumivane::cli::ParseArguments(argc, argv);
+int Run(const std::vector<std::string_view>& words) {
+    const auto parsed = lumivane::cli::ParseArguments(words);
     if (const auto* error = std::get_if<lumivane::cli::UsageError>(&parsed)) {
         Complain(error->message, 2);
         std::fputs("Try 'lumivane-fade --help' for more information.\n", stderr);
@@ -124,7 +110,7 @@ int Run(int argc, char* argv[]) {
     const auto& arguments = std::get<Arguments>(parsed);
     switch (arguments.request) {
         case Arguments::Request::Help:
-            return Say(kHelp);
+            return Say(lumivane::cli::HelpText());
         case Arguments::Request::Version:
             return Say("lumivane-fade (Lumivane) " + std::string(lumivane::kVersion) + "\n");
         case Arguments::Request::Fade:
@@ -139,7 +125,7 @@ int Run(int argc, char* argv[]) {
 // one failure left that throws: it ends the program with a message and status 1 like the others.
 int main(int argc, char* argv[]) {
     try {
-        return Run(argc, argv);
+        return Run(std::vector<std::string_view>(argv + 1, argv + argc));
     } catch (const std::exception& failure) {
         return Complain(failure.what(), 1);
     }

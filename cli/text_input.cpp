@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -33,8 +34,8 @@ std::variant<std::string, ReadFailure> ReadText(int fd, std::size_t mostBytes) {
         std::string text;
         // A file's size is known: with room for it and one more read, the text is held once.
         if (S_ISREG(status.st_mode) && status.st_size > 0) {
-            const auto size = static_cast<std::size_t>(status.st_size);
-            text.reserve((size < mostBytes ? size : mostBytes) + 1);
+            const auto size = static_cast<std::uint64_t>(status.st_size);
+            text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, mostBytes)) + 1);
         }
         std::size_t used = 0;
         while (true) {

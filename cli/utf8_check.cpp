@@ -63,8 +63,9 @@ std::optional<Utf8Fault> FirstFault(std::string_view bytes) {
 // the three bytes before it (bytes[from - 3] on must be readable): a byte must be a continuation
 // exactly when a lead among those three still waits for one, C0, C1 and F5 to FF start nothing,
 // and after E0, ED, F0 and F4 the second byte has a narrower range. Together these are the
-// standard's rules for well-formed UTF-8. No byte waits on the one before, so the loop takes no
-// branch and the compiler does it sixteen bytes at a time.
+// standard's rules for well-formed UTF-8. No byte waits on the one before and the loop takes no
+// branch, so GCC at -O3, as the optimised builds compile it, checks sixteen bytes at a time
+// (GCC 12 at -O2 and clang 14 judge that not worth it and go byte by byte).
 bool Breaks(const unsigned char* bytes, std::size_t from, std::size_t to) {
     unsigned char broken = 0;
     for (std::size_t i = from; i < to; ++i) {
@@ -88,6 +89,9 @@ std::optional<Utf8Fault> FindUtf8Fault(std::string_view bytes) {
     // The first and last three bytes are judged in small copies with zeros around them: nothing
     // before the text waits for a continuation, and nothing after it is one.
     constexpr std::size_t kBehind = 3;
+    if (bytes.empty()) {
+        return std::nullopt;  // and an empty view may point nowhere, which memcpy must not read
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::array<unsigned char, 2 * kBehind + kBehind> edge{};

@@ -1,7 +1,5 @@
 #include "color.h"
 
-#include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 
@@ -69,39 +67,6 @@ std::uint32_t Pcg32Random::Next() {
 Pcg32Random& ProgramRandom() {
     static Pcg32Random source;
     return source;
-}
-
-std::uint32_t ShownColor(std::uint32_t value, int digits) {
-    if (digits == 6) {
-        return value & 0xFFFFFFU;  // two digits each: the commonest case, as below
-    }
-    // The digits, most significant first, and zeros behind them up to a multiple of three.
-    std::array<std::uint32_t, 9> digit{};
-    for (int i = 0; i < digits; ++i) {
-        digit[static_cast<std::size_t>(i)] = (value >> (4 * (digits - 1 - i))) & 0xFU;
-    }
-    if (digits == 3) {
-        return digit[0] * 0x110000U + digit[1] * 0x1100U + digit[2] * 0x11U;
-    }
-    const int length = (digits + 2) / 3;
-    const auto at = [&digit, length](int part, int index) {
-        const int position = part * length + index;
-        return digit[static_cast<std::size_t>(position)];
-    };
-    int dropped = 0;
-    while (length - dropped > 2 && at(0, dropped) == 0 && at(1, dropped) == 0 &&
-           at(2, dropped) == 0) {
-        ++dropped;
-    }
-    const int kept = std::min(length - dropped, 2);
-    const auto channel = [&](int part) {
-        std::uint32_t number = 0;
-        for (int i = dropped; i < dropped + kept; ++i) {
-            number = number * 16 + at(part, i);
-        }
-        return number;
-    };
-    return channel(0) << 16U | channel(1) << 8U | channel(2);
 }
 
 std::int32_t RandomColor(RandomSource& random) {

@@ -42,14 +42,6 @@ std::u16string MakeColor(Channel blue, Channel green, Channel red);
 // "0A0B0C". A channel outside 0 to 255 is not cut, so the text then grows past six digits.
 std::u16string MakeColor2(Channel blue, Channel green, Channel red);
 
-// The colour, 0xRRGGBB, that a browser shows for a colour text of `digits` hexadecimal digits of
-// `value` (1 to 8 of them, zeros in front where `value` needs fewer), as a FONT element's
-// COLOR=# holds it. HTML reads such a legacy colour value by rules of its own: three digits are
-// #RGB, each doubled; any other count is made a multiple of three with zeros behind and cut
-// into red, green and blue, and each part keeps its first two digits once the zeros that all
-// three parts start with are dropped. So "FFFF" shows as #FFFF00 and "1000000" as #100000.
-std::uint32_t ShownColor(std::uint32_t value, int digits);
-
 // Nearest integer, halves to the even one (127.5 gives 128, 126.5 gives 126); nullopt when the
 // value is not a number or lies outside the target type.
 std::optional<std::int16_t> RoundToInt16(double value);
@@ -84,8 +76,10 @@ private:
 // of the program replays the same sequence.
 Pcg32Random& ProgramRandom();
 
-// (65000 × u1 + 1) × (300 × u2) from two draws, rounded: 0 to 19,500,300, so above 0x00FFFFFF
+// (65000 × u1 + 1) × (300 × u2) from two draws, rounded. The largest draw below 1 that a float
+// holds is 1 - 2^-24, so the colour lies between 0 and kLargestRandomColor, above 0x00FFFFFF
 // now and then.
 std::int32_t RandomColor(RandomSource& random = ProgramRandom());
+inline constexpr std::int32_t kLargestRandomColor = 0x1298D09;  // 19,500,297
 
 }  // namespace lumivane

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,15 +30,10 @@ std::u16string_view MethodName(FadeMethod method);
 // The method whose name equals `text` exactly, case included; nullopt for any other text.
 std::optional<FadeMethod> FindMethod(std::u16string_view text);
 
-// The markup of `text`: one "<FONT COLOR=#…>c</FONT>" element per character, in order, with
-// nothing escaped. A surrogate pair counts as one character and stays in one element. Returns
-// nullopt (no change) for an empty text.
-std::optional<std::u16string> GenerateFade(std::u16string_view text, FadeMethod method,
-                                           ColorValue start, ColorValue end,
-                                           RandomSource& random = ProgramRandom());
-
-// The same for the method that the list's text names, as the window hands it over; nullopt too
-// for a text that names no method.
+// The markup of `text` by the method that `method`, the list's text, names: one
+// "<FONT COLOR=#…>c</FONT>" element per character, in order, with nothing escaped. A surrogate
+// pair counts as one character and stays in one element. Returns nullopt (no change) for an
+// empty text, and for a text that names no method.
 std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16string_view method,
                                            ColorValue start, ColorValue end,
                                            RandomSource& random = ProgramRandom());
@@ -53,35 +47,14 @@ constexpr std::size_t MostMarkupUnits(std::size_t units) {
 // Receives markup in pieces, in order, as it is written; a piece lives only during the call.
 using MarkupSink = std::function<void(std::u16string_view piece)>;
 
-// The same markup as GenerateFade's, handed to `sink` as it is written, so that the caller keeps
-// it where it wants it and no copy of the whole is made on the way. Each piece ends at the end
-// of an element. Returns false, without calling `sink`, where GenerateFade returns no change.
+// The same markup by `method`, handed to `sink` as it is written, so that the caller keeps it
+// where it wants it and no copy of the whole is made on the way. Each piece ends at the end of
+// an element. Returns false, without calling `sink`, for an empty text.
 bool GenerateFade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
-                  const MarkupSink& sink, RandomSource& random = ProgramRandom());
-bool GenerateFade(std::u16string_view text, std::u16string_view method, ColorValue start,
-                  ColorValue end, const MarkupSink& sink, RandomSource& random = ProgramRandom());
+                  const MarkupSink& sink, RandomSource& random);
 
-// One character of the fade and the colour text of its element: `value` written in `digits`
-// upper-case hexadecimal digits, which a browser shows as ShownColor(value, digits).
-struct FadedCharacter {
-    std::u16string_view character;  // one unit, or a surrogate pair
-    std::uint32_t value = 0;
-    int digits = 0;
-};
-
-// Receives the fade's characters in order; a character's text lives only during the call.
-using FadeVisitor = std::function<void(const FadedCharacter&)>;
-
-// Each character of GenerateFade's markup with its colour text, in order, drawing what
-// GenerateFade draws from `random`. Returns false, without calling `visit`, where GenerateFade
-// returns no change.
-bool VisitFade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
-               const FadeVisitor& visit, RandomSource& random = ProgramRandom());
-
-// The eight preview colours, the first for the leftmost sample swatch.
-std::array<ColorValue, 8> SampleFade(FadeMethod method, ColorValue start, ColorValue end,
-                                     RandomSource& random = ProgramRandom());
-// The same for the method that the list's text names; nullopt for a text that names no method.
+// The eight preview colours of the method that `method`, the list's text, names, the first for
+// the leftmost sample swatch; nullopt for a text that names no method.
 std::optional<std::array<ColorValue, 8>> SampleFade(std::u16string_view method, ColorValue start,
                                                     ColorValue end,
                                                     RandomSource& random = ProgramRandom());

@@ -4,56 +4,58 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
+#include "character_rules.h"
 #include "characters.h"
+#include "fade_colors.h"
 #include "hex.h"
-#include "surrogates.h"
+#include "shown_color.h"
+#include "sink_buffer.h"
 
 namespace lumivane {
 namespace {
 
-// Writes the HTML into a buffer and hands it to the sink in large pieces. A space is held back
-// until what follows it is known: HTML folds a space at the end of a line away.
+using detail::CharacterKind;
+
+// HTML's rules for every character, and a <br> in the place of each line break.
+constexpr CharacterRules kRules = CharacterRules::Html;
+static_assert(detail::Classify(u'\0', kRules) == CharacterKind::Replaced);
+
+// Writes the HTML, a run of one colour at a time. A space is held back until what follows it is
+// known: HTML folds a space at the end of a line away.
 class HtmlWriter {
 public:
-    explicit HtmlWriter(const MarkupSink& sink) : sink_(sink) { buffer_.reserve(kPiece + 128); }
+    explicit HtmlWriter(OutputBuffer<char16_t>& out) : out_(out) {}
 
     void Character(std::u16string_view character, std::uint32_t color) {
         const char16_t first = character.front();
-        const bool lineFeedAfterReturn = afterReturn_ && first == u'\n';
-        afterReturn_ = first == u'\r';
-        if (lineFeedAfterReturn) {
-            return;  // CR LF is one line break
+        switch (detail::Classify(detail::CodePoint(character.data(), character.size()), kRules)) {
+            case CharacterKind::LineBreak:
+                LineBreak(first);
+                return;
+            case CharacterKind::Replaced:
+                Visible(color, u"\uFFFD");
+                break;
+            case CharacterKind::Ampersand:
+                Visible(color, u"&amp;");
+                break;
+            case CharacterKind::LessThan:
+                Visible(color, u"&lt;");
+                break;
+            case CharacterKind::GreaterThan:
+                Visible(color, u"&gt;");
+                break;
+            case CharacterKind::Plain:
+                if (first == u' ') {
+                    WriteHeldSpace(false);
+                    heldSpace_ = color;
+                    afterReturn_ = false;
+                    return;
+                }
+                Visible(color, character);
+                break;
         }
-        if (IsLineBreak(first)) {
-            WriteHeldSpace(true);
-            CloseRun();
-            Append(u"<br>");
-            lineStart_ = true;
-            previousSpace_ = false;
-            return;
-        }
-        if (first == u'\0') {
-            return;
-        }
-        WriteHeldSpace(false);
-        if (first == u' ') {
-            heldSpace_ = color;
-            return;
-        }
-        if (character.size() == 1 && IsSurrogate(first)) {
-            Write(color, u"\uFFFD");
-        } else if (first == u'&') {
-            Write(color, u"&amp;");
-        } else if (first == u'<') {
-            Write(color, u"&lt;");
-        } else if (first == u'>') {
-            Write(color, u"&gt;");
-        } else {
-            Write(color, character);
-        }
-        previousSpace_ = false;
     }
 
     void Finish() {
@@ -64,13 +66,31 @@ public:
         if (lineStart_ && written_) {
             Append(u"<br>");
         }
-        if (!buffer_.empty()) {
-            sink_(buffer_);
-        }
+        out_.Flush();
     }
 
 private:
-    static constexpr std::size_t kPiece = 8192;
+    // A <br> for each line break, one for CR LF, and never white space inside an element, which
+    // some editors drop.
+    void LineBreak(char16_t first) {
+        const bool lineFeedAfterReturn = afterReturn_ && first == u'\n';
+        afterReturn_ = first == u'\r';
+        if (lineFeedAfterReturn) {
+            return;
+        }
+        WriteHeldSpace(true);
+        CloseRun();
+        Append(u"<br>");
+        lineStart_ = true;
+        previousSpace_ = false;
+    }
+
+    void Visible(std::uint32_t color, std::u16string_view units) {
+        afterReturn_ = false;
+        WriteHeldSpace(false);
+        Write(color, units);
+        previousSpace_ = false;
+    }
 
     // The held space, as a no-break space where HTML would fold it away: at the start or the end
     // of a line, or right after a space that HTML keeps (not after a no-break space).
@@ -93,15 +113,16 @@ private:
         lineStart_ = false;
     }
 
-    // Both forms of the colour, so that an editor that keeps only one of them keeps the colour:
-    // the FONT element outside, which survives an editor that drops every style.
+    // Both forms of the colour, so that an editor that keeps only one of them keeps the colour.
+    // The span outside: an editor that looks for the text beside a space finds it across spans,
+    // and drops the space where a FONT element stands in between.
     void OpenRun(std::uint32_t color) {
         std::array<char16_t, 6> digits{};
         detail::WriteHex(digits.data(), color, 6);
         const std::u16string_view hex(digits.data(), digits.size());
-        Append(u"<font color=\"#");
+        Append(u"<span style=\"color:#");
         Append(hex);
-        Append(u"\"><span style=\"color:#");
+        Append(u"\"><font color=\"#");
         Append(hex);
         Append(u"\">");
         runColor_ = color;
@@ -109,22 +130,17 @@ private:
 
     void CloseRun() {
         if (runColor_) {
-            Append(u"</span></font>");
+            Append(u"</font></span>");
             runColor_.reset();
         }
     }
 
     void Append(std::u16string_view units) {
         written_ = true;
-        buffer_.append(units);
-        if (buffer_.size() >= kPiece) {
-            sink_(buffer_);
-            buffer_.clear();
-        }
+        out_.Write(units);
     }
 
-    const MarkupSink& sink_;
-    std::u16string buffer_;
+    OutputBuffer<char16_t>& out_;
     std::optional<std::uint32_t> runColor_;
     std::optional<std::uint32_t> heldSpace_;
     bool afterReturn_ = false;
@@ -137,17 +153,20 @@ private:
 
 bool GenerateFadeHtml(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
                       const MarkupSink& sink, RandomSource& random) {
-    HtmlWriter writer(sink);
-    const bool made = VisitFade(
-        text, method, start, end,
-        [&writer](const FadedCharacter& faded) {
-            writer.Character(faded.character, ShownColor(faded.value, faded.digits));
-        },
-        random);
-    if (made) {
-        writer.Finish();
+    if (text.empty()) {
+        return false;
     }
-    return made;
+    detail::FadeColors colors(method, start, end, detail::CharacterCount(text), random);
+    detail::SinkBuffer out(sink);
+    HtmlWriter writer(out);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = detail::CharacterLength(text, at);
+        const detail::ColorText color = colors.Next();
+        writer.Character(text.substr(at, length), detail::ShownColor(color.value, color.digits));
+        at += length;
+    }
+    writer.Finish();
+    return true;
 }
 
 }  // namespace lumivane

@@ -1,4 +1,7 @@
+#include <array>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 #include "fade.h"
 #include "methods.h"
@@ -20,9 +23,7 @@ Swatches EachSwatch(ValueAt valueAt) {
     return swatches;
 }
 
-}  // namespace
-
-Swatches SampleFade(FadeMethod method, ColorValue start, ColorValue end, RandomSource& random) {
+Swatches Sample(FadeMethod method, ColorValue start, ColorValue end, RandomSource& random) {
     switch (method) {
         case FadeMethod::Original: {
             const detail::ChannelFade fade(start, end, kSteps);
@@ -41,13 +42,15 @@ Swatches SampleFade(FadeMethod method, ColorValue start, ColorValue end, RandomS
     return {};
 }
 
+}  // namespace
+
 std::optional<Swatches> SampleFade(std::u16string_view method, ColorValue start, ColorValue end,
                                    RandomSource& random) {
     const std::optional<FadeMethod> found = FindMethod(method);
     if (!found) {
         return std::nullopt;
     }
-    return SampleFade(*found, start, end, random);
+    return Sample(*found, start, end, random);
 }
 
 }  // namespace lumivane

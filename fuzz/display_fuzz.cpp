@@ -17,21 +17,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "display_check.h"
+#include "require.h"
 
-namespace {
-
-void Require(bool holds, const QString& what) {
-    if (!holds) {
-        std::fprintf(stderr, "display_fuzz: %s\n", qPrintable(what));
-        __builtin_trap();
-    }
-}
-
-}  // namespace
+using lumivane::fuzzing::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
@@ -58,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto whole = lumivane::testing::CutForDisplay(text, {});
     const QString fault = lumivane::testing::DisplayFault(text, whole);
-    Require(fault.isEmpty(), fault);
+    Require(fault.isEmpty(), fault.toStdString());
     Require(lumivane::testing::CutForDisplay(text, cuts) == whole,
-            QStringLiteral("cut into parts, the display differs"));
+            "cut into parts, the display differs");
     return 0;
 }

@@ -35,14 +35,10 @@ constexpr std::array<std::u16string_view, 3> kNames = {u"Original Fade", u"New F
                                                        u"Random Colors"};
 constexpr std::size_t kOriginal = 0;
 constexpr std::size_t kNew = 1;
-constexpr std::int32_t kLargestRandomColor = 19'500'300;  // as color.h states
 
 using fuzzing::Input;
 using fuzzing::InputRandom;
-
-void Require(bool holds, const char* what) {
-    fuzzing::Require(holds, "fade_fuzz", what);
-}
+using fuzzing::Require;
 
 // Exactly as long as its units, so that reading one past the end is an ASan report.
 std::vector<char16_t> MethodText(Input& in, std::uint8_t pick) {
@@ -85,15 +81,6 @@ std::optional<std::size_t> NamedMethod(std::u16string_view method) {
     return std::nullopt;
 }
 
-std::uint32_t HexValue(std::u16string_view digits) {
-    std::uint32_t value = 0;
-    for (const char16_t digit : digits) {
-        value = value << 4U |
-                static_cast<std::uint32_t>(digit <= u'9' ? digit - u'0' : digit - u'A' + 10);
-    }
-    return value;
-}
-
 template <typename T>
 bool Between(T value, T a, T b) {
     return a <= b ? a <= value && value <= b : b <= value && value <= a;
@@ -131,7 +118,7 @@ void CheckMarkup(std::u16string_view markup, std::u16string_view text, std::size
     const Channels to = SplitColor(end);
     for (std::size_t i = 0; i < elements->size(); ++i) {
         const std::u16string& color = (*elements)[i].color;
-        const std::uint32_t value = HexValue(color);
+        const std::uint32_t value = testing::ValueOf(color);
         switch (method) {
             case kOriginal: {
                 // MakeColor2(red, green, blue), each channel between its two end values.
@@ -217,14 +204,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(forMarkup.Count() == 0, "GenerateFade drew without making a change");
     }
 
-    // The form that hands the markup over in pieces hands over the same markup, or nothing.
-    InputRandom forPieces = random;
-    std::u16string pieces;
-    const bool handed = GenerateFade(
-        text, method, start, end, [&pieces](std::u16string_view piece) { pieces += piece; },
-        forPieces);
-    Require(handed == markup.has_value() && pieces == markup.value_or(std::u16string()),
-            "GenerateFade's pieces differ from its markup");
+    // The form that hands the markup over in pieces, by the method the text names, hands over
+    // the same markup, or nothing.
+    if (const auto found = FindMethod(method)) {
+        InputRandom forPieces = random;
+        std::u16string pieces;
+        const bool handed = GenerateFade(
+            text, *found, start, end, [&pieces](std::u16string_view piece) { pieces += piece; },
+            forPieces);
+        Require(handed == markup.has_value() && pieces == markup.value_or(std::u16string()),
+                "GenerateFade's pieces differ from its markup");
+    }
 
     InputRandom forSwatches = random;
     const auto swatches = SampleFade(method, start, end, forSwatches);

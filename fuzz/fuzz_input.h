@@ -1,24 +1,15 @@
-// What the fuzz targets of the fade share: reading the fuzz bytes front to back, a random source
-// that hands out draws taken from them, and a check that traps, which libFuzzer reports as a
-// crash along with the input.
+// What the fuzz targets of the fade share: reading the fuzz bytes front to back, and a random
+// source that hands out draws taken from them.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "color.h"
+#include "require.h"
 
 namespace lumivane::fuzzing {
-
-// Prints what broke, named by the target, and traps.
-inline void Require(bool holds, const char* target, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "%s: %s\n", target, what);
-        __builtin_trap();
-    }
-}
 
 // The fuzz bytes, read from the front; past the end every byte is zero.
 class Input {

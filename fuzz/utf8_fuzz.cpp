@@ -6,21 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "require.h"
 #include "utf8_check.h"
 
 namespace {
 
-void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "utf8_fuzz: %s\n", what);
-        __builtin_trap();
-    }
-}
+using lumivane::fuzzing::Require;
 
 // Table 3-7 of the Unicode standard: for each lead byte, the range of the second byte; the
 // later bytes are always 80 to BF.

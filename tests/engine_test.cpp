@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <limits>
 #include <ostream>
@@ -12,9 +13,7 @@
 #include <vector>
 
 #include "fade.h"
-#include "fade_colors.h"
 #include "markup_reader.h"
-#include "surrogates.h"
 
 namespace lumivane {
 namespace {
@@ -123,15 +122,24 @@ TEST(PackColor, PacksBlueGreenRedAsSplitColorReadsThem) {
     }
 }
 
-TEST(Surrogates, TellTheTwoHalvesOfAPair) {
-    for (const char16_t unit : {u'\uD7FF', u'\uE000', u'a', u'\uFFFF'}) {
-        EXPECT_FALSE(IsHighSurrogate(unit) || IsLowSurrogate(unit)) << std::hex << int{unit};
+// A unit and the one after it make one element exactly when they are the two halves of a pair,
+// D800 to DBFF then DC00 to DFFF; at the edges of those ranges they make two.
+TEST(GenerateFade, TellsTheTwoHalvesOfAPair) {
+    const auto elements = [](char16_t first, char16_t second) {
+        const std::u16string text{first, second};
+        return ReadElements(*GenerateFade(text, u"Original Fade", kBlue, kYellow))->size();
+    };
+    for (const char16_t high : {char16_t{0xD800}, char16_t{0xDBFF}}) {
+        for (const char16_t low : {char16_t{0xDC00}, char16_t{0xDFFF}}) {
+            EXPECT_EQ(elements(high, low), 1U) << std::hex << int{high} << " " << int{low};
+            EXPECT_EQ(elements(low, high), 2U) << std::hex << int{low} << " " << int{high};
+        }
+        for (const char16_t other : {u'\uD7FF', u'\uE000', u'a', u'\uFFFF', high}) {
+            EXPECT_EQ(elements(high, other), 2U) << std::hex << int{high} << " " << int{other};
+        }
     }
-    for (const char16_t unit : {char16_t{0xD800}, char16_t{0xDBFF}}) {
-        EXPECT_TRUE(IsHighSurrogate(unit) && !IsLowSurrogate(unit)) << std::hex << int{unit};
-    }
-    for (const char16_t unit : {char16_t{0xDC00}, char16_t{0xDFFF}}) {
-        EXPECT_TRUE(IsLowSurrogate(unit) && !IsHighSurrogate(unit)) << std::hex << int{unit};
+    for (const char16_t other : {u'\uD7FF', u'\uE000', u'a', char16_t{0xDC00}}) {
+        EXPECT_EQ(elements(other, char16_t{0xDC00}), 2U) << std::hex << int{other};
     }
 }
 
@@ -293,16 +301,18 @@ TEST(GenerateFade, RoundsTheProductThenTheSum) {
     EXPECT_EQ(ColorTexts(*GenerateFade(text, u"Original Fade", kBlack, kWhite))[11], "808080");
 }
 
-// Original Fade's colours are handed out run by run; each must still be the one its step works
+// Original Fade's colours are worked out run by run; each must still be the one its step works
 // out to, however long the runs and whichever way each channel moves.
-TEST(FadeColors, GivesOriginalFadeTheColourOfEveryStep) {
+TEST(GenerateFade, GivesOriginalFadeTheColourOfEveryStep) {
     std::mt19937 random(1214);
     const std::size_t counts[] = {1, 2, 3, 22, 255, 256, 257, 1000, 4099, 100'000};
     for (const std::size_t count : counts) {
         for (int round = 0; round < 6; ++round) {
             const auto start = static_cast<ColorValue>(round == 0 ? kWhite : random() & 0xFFFFFF);
             const auto end = static_cast<ColorValue>(round == 0 ? kBlack : random() & 0xFFFFFF);
-            FadeColors colors(FadeMethod::Original, start, end, count, ProgramRandom());
+            const auto colors = ColorTexts(
+                *GenerateFade(std::u16string(count, u'x'), u"Original Fade", start, end));
+            ASSERT_EQ(colors.size(), count);
             const auto channel = [count](int from, int to, std::size_t k) {
                 const double ratio = (to - from) / static_cast<double>(count);
                 const double product = static_cast<double>(k) * ratio;
@@ -313,8 +323,9 @@ TEST(FadeColors, GivesOriginalFadeTheColourOfEveryStep) {
                                                channel(start >> 8 & 0xFF, end >> 8 & 0xFF, k)
                                                    << 8U |
                                                channel(start >> 16 & 0xFF, end >> 16 & 0xFF, k);
-                const ColorText color = colors.Next();
-                ASSERT_EQ(color, (ColorText{expected, 6}))
+                char text[7];
+                std::snprintf(text, sizeof(text), "%06X", expected);
+                ASSERT_EQ(colors[k], text)
                     << "step " << k << " of " << count << " from " << start << " to " << end;
             }
         }
@@ -348,7 +359,6 @@ TEST(FindMethod, TakesOnlyAMethodsExactName) {
 TEST(GenerateFade, ReturnsNoChangeWhenThereIsNothingToDo) {
     for (const FadeMethod method : kFadeMethods) {
         ScriptedRandom random({});
-        EXPECT_EQ(GenerateFade(u"", method, kBlue, kYellow, random), std::nullopt);
         EXPECT_EQ(GenerateFade(u"", MethodName(method), kBlue, kYellow, random), std::nullopt);
     }
     // The list's text, when it names no method: no entry selected, or any other text.
@@ -489,7 +499,7 @@ TEST(GenerateFade, HandsTheSameMarkupToASinkInPieces) {
         std::u16string pieces;
         int calls = 0;
         const bool made = GenerateFade(
-            text, MethodName(method), kBlue, kYellow,
+            text, method, kBlue, kYellow,
             [&](std::u16string_view piece) {
                 EXPECT_FALSE(piece.empty());
                 pieces += piece;
@@ -500,11 +510,11 @@ TEST(GenerateFade, HandsTheSameMarkupToASinkInPieces) {
         EXPECT_EQ(pieces, *whole) << Ascii(MethodName(method));
         EXPECT_GT(calls, 1);  // handed over as it is written, not as one whole
     }
-    for (const std::u16string_view method : {u"Original Fade", u"", u"New fade"}) {
-        const std::u16string_view text = method.empty() || method == u"New fade" ? u"ab" : u"";
-        EXPECT_FALSE(GenerateFade(text, method, kBlue, kYellow, [](std::u16string_view) {
-            ADD_FAILURE() << "a piece for no change";
-        }));
+    for (const FadeMethod method : kFadeMethods) {
+        ScriptedRandom random({});
+        EXPECT_FALSE(GenerateFade(
+            u"", method, kBlue, kYellow,
+            [](std::u16string_view) { ADD_FAILURE() << "a piece for no change"; }, random));
     }
 }
 

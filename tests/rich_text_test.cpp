@@ -1,5 +1,5 @@
-// The colours a browser shows for the markup's colour texts, the fade character by character, and
-// the HTML that rich-text editors are handed.
+// The HTML that rich-text editors are handed: its characters by HTML's rules, and each in the
+// colour a browser shows for the markup's colour text of its element.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,10 @@
 
 #include "color.h"
 #include "fade.h"
+#include "legacy_color.h"
 #include "markup_reader.h"
 #include "rich_text.h"
-#include "surrogates.h"
+#include "unicode.h"
 
 namespace lumivane {
 namespace {
@@ -32,122 +33,6 @@ std::string Ascii(std::u16string_view text) {
     return result;
 }
 
-// ---- The colour a browser shows -------------------------------------------------------------
-
-// HTML's rules for parsing a legacy colour value, step by step as the standard writes them, on
-// the text behind '#': the reference the engine's arithmetic is held to.
-std::uint32_t LegacyColor(std::string digits) {
-    const auto hex = [](char c) {
-        return static_cast<std::uint32_t>(std::stoul(std::string(1, c), nullptr, 16));
-    };
-    if (digits.size() == 3) {
-        return hex(digits[0]) * 17 << 16 | hex(digits[1]) * 17 << 8 | hex(digits[2]) * 17;
-    }
-    while (digits.empty() || digits.size() % 3 != 0) {
-        digits += '0';
-    }
-    std::array<std::string, 3> parts;
-    const std::size_t length = digits.size() / 3;
-    for (std::size_t i = 0; i < 3; ++i) {
-        parts[i] = digits.substr(i * length, length);
-        if (parts[i].size() > 8) {
-            parts[i] = parts[i].substr(parts[i].size() - 8);
-        }
-    }
-    while (parts[0].size() > 2 && parts[0][0] == '0' && parts[1][0] == '0' && parts[2][0] == '0') {
-        for (std::string& part : parts) {
-            part.erase(0, 1);
-        }
-    }
-    if (parts[0].size() > 2) {
-        for (std::string& part : parts) {
-            part.resize(2);
-        }
-    }
-    std::uint32_t color = 0;
-    for (const std::string& part : parts) {
-        color = color << 8 | static_cast<std::uint32_t>(std::stoul(part, nullptr, 16));
-    }
-    return color;
-}
-
-std::string Digits(std::uint32_t value, int digits) {
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) {
-        text[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xFU];
-    }
-    return text;
-}
-
-TEST(ShownColor, ReadsTheColourTextAsABrowserDoes) {
-    const struct {
-        std::uint32_t value;
-        int digits;
-        std::uint32_t shown;
-    } kCases[] = {
-        {0x0000FF, 6, 0x0000FF},    // six digits: as written
-        {0xFFFF, 4, 0xFFFF00},      // New Fade's yellow end: FF, FF, 00
-        {0xABC, 3, 0xAABBCC},       // three digits: #RGB
-        {0x5, 1, 0x050000},         // one digit: 5, 0, 0
-        {0x0, 1, 0x000000},         //
-        {0xAB, 2, 0x0A0B00},        // two digits: A, B, 0
-        {0x12345, 5, 0x123450},     // five: 12, 34, 50
-        {0x1000000, 7, 0x100000},   // seven: 100, 000, 000, each kept to two
-        {0x1298D0C, 7, 0x128DC0},   // the largest random colour: 129, 8D0, C00
-        {0x12345678, 8, 0x124578},  // eight: 123, 456, 780
-        {0x0120340, 7, 0x123400},   // 012, 034, 000: the zero in front of all three goes
-        {0x000FFF, 6, 0x000FFF},    //
-    };
-    for (const auto& c : kCases) {
-        EXPECT_EQ(ShownColor(c.value, c.digits), c.shown) << Digits(c.value, c.digits);
-    }
-}
-
-TEST(ShownColor, AgreesWithTheStandardsStepsForEveryLength) {
-    std::mt19937 random(20261214);
-    for (int digits = 1; digits <= 8; ++digits) {
-        for (int i = 0; i < 2'000; ++i) {
-            // Now and then zeros in front, which the steps drop.
-            std::uint32_t value = random() >> (random() % 2 == 0 ? 0 : random() % 32);
-            value &= digits == 8 ? 0xFFFFFFFFU : (1U << (4 * digits)) - 1;
-            EXPECT_EQ(ShownColor(value, digits), LegacyColor(Digits(value, digits)))
-                << Digits(value, digits);
-        }
-    }
-}
-
-// ---- The fade character by character ------------------------------------------------------
-
-TEST(VisitFade, GivesEachElementsCharacterAndColourText) {
-    std::u16string text = u"ab\r\n\U0001F600<&x";
-    text += char16_t{0xD800};  // a lone surrogate, a character of its own
-    for (const FadeMethod method : kFadeMethods) {
-        Pcg32Random forMarkup;
-        Pcg32Random forVisit;
-        const auto markup = GenerateFade(text, method, kBlue, 0x0000F00F, forMarkup);
-        ASSERT_TRUE(markup.has_value());
-        const auto elements = testing::ReadElements(*markup);
-        ASSERT_TRUE(elements.has_value());
-        std::vector<testing::Element> visited;
-        ASSERT_TRUE(VisitFade(
-            text, method, kBlue, 0x0000F00F,
-            [&visited](const FadedCharacter& faded) {
-                const std::string digits = Digits(faded.value, faded.digits);
-                visited.push_back({std::u16string(digits.begin(), digits.end()),
-                                   std::u16string(faded.character)});
-            },
-            forVisit));
-        ASSERT_EQ(visited.size(), elements->size()) << Ascii(MethodName(method));
-        for (std::size_t i = 0; i < visited.size(); ++i) {
-            EXPECT_EQ(visited[i].color, (*elements)[i].color) << i;
-            EXPECT_EQ(visited[i].character, (*elements)[i].character) << i;
-        }
-    }
-    EXPECT_FALSE(VisitFade(u"", FadeMethod::Random, kBlue, kYellow, [](const FadedCharacter&) {
-        ADD_FAILURE() << "a character of an empty text";
-    }));
-}
-
 // ---- The HTML for rich-text editors -------------------------------------------------------
 
 std::optional<std::u16string> Html(std::u16string_view text, FadeMethod method, ColorValue start,
@@ -161,10 +46,15 @@ std::optional<std::u16string> Html(std::u16string_view text, FadeMethod method, 
     return html;
 }
 
+// A run of characters in `color`, as the HTML writes it.
+std::u16string RunOf(std::u16string_view color, std::u16string_view inside) {
+    return u"<span style=\"color:#" + std::u16string(color) + u"\"><font color=\"#" +
+           std::u16string(color) + u"\">" + std::u16string(inside) + u"</font></span>";
+}
+
 // A run of characters in black, the colour of a fade from black to black.
 std::u16string Black(std::u16string_view inside) {
-    return u"<font color=\"#000000\"><span style=\"color:#000000\">" + std::u16string(inside) +
-           u"</span></font>";
+    return RunOf(u"000000", inside);
 }
 
 TEST(GenerateFadeHtml, EscapesBreaksLinesAndKeepsSpaces) {
@@ -195,10 +85,15 @@ TEST(GenerateFadeHtml, EscapesBreaksLinesAndKeepsSpaces) {
         {u" a ", Black(u"&nbsp;a&nbsp;")},
         {u"a \r\n b", Black(u"a&nbsp;") + u"<br>" + Black(u"&nbsp;b")},
         {u"  ", Black(u"&nbsp;&nbsp;")},
-        {u"a\tb", Black(u"a\tb")},
-        // As the plain text's UTF-8 has them: no NUL, and U+FFFD for a lone surrogate.
-        {std::u16string_view(u"a\0b", 3), Black(u"ab")},
-        {std::u16string_view(u"\0", 1), u""},
+        // HTML's white space as it stands; U+FFFD for what HTML allows in no document: the other
+        // control characters, NUL among them, noncharacters and a lone surrogate.
+        {u"a\tb\fc", Black(u"a\tb\fc")},
+        {std::u16string_view(u"a\0b", 3), Black(u"a\uFFFDb")},
+        {std::u16string_view(u"\0", 1), Black(u"\uFFFD")},
+        {u"\v\x1B\a\x7F\x85\x9F", Black(u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")},
+        {u"\uFDD0\uFDEF\uFFFE\uFFFF\U0001FFFE\U0010FFFF",
+         Black(u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")},
+        {u"\uFDCF\uFDF0\uFFFD\u00A0\u0080", Black(u"\uFDCF\uFDF0\uFFFD\u00A0\uFFFD")},
         {u"\U0001F308", Black(u"\U0001F308")},
         {lone, Black(u"a\uFFFDb")},
     };
@@ -210,6 +105,47 @@ TEST(GenerateFadeHtml, EscapesBreaksLinesAndKeepsSpaces) {
     EXPECT_EQ(Html(u"", FadeMethod::Original, kBlue, kYellow, random), std::nullopt);
 }
 
+// Each run's colour is the one a browser shows for the markup's colour text, whatever its
+// length: New Fade from a value to itself writes the value's own digits, one to eight of them.
+TEST(GenerateFadeHtml, ShowsTheColourABrowserShowsForTheColourText) {
+    const struct {
+        std::uint32_t value;
+        std::u16string_view shown;
+    } kCases[] = {
+        {0xFFFF, u"FFFF00"},      // New Fade's yellow end: FF, FF, 00
+        {0xABC, u"AABBCC"},       // three digits: #RGB
+        {0x5, u"050000"},         // one digit: 5, 0, 0
+        {0x0, u"000000"},         //
+        {0xAB, u"0A0B00"},        // two digits: A, B, 0
+        {0x12345, u"123450"},     // five: 12, 34, 50
+        {0x1000000, u"100000"},   // seven: 100, 000, 000, each kept to two
+        {0x1298D09, u"128D90"},   // the largest random colour: 129, 8D0, 900
+        {0x12345678, u"124578"},  // eight: 123, 456, 780
+        {0xFF0000, u"FF0000"},    // six: as written
+    };
+    for (const auto& c : kCases) {
+        Pcg32Random random;
+        const auto value = static_cast<ColorValue>(c.value);
+        EXPECT_EQ(Html(u"a", FadeMethod::New, value, value, random), RunOf(c.shown, u"a"))
+            << std::hex << c.value;
+    }
+    std::mt19937 random(20261214);
+    for (int digits = 1; digits <= 8; ++digits) {
+        for (int i = 0; i < 500; ++i) {
+            const std::uint32_t lowest = digits == 1 ? 0 : 1U << (4 * (digits - 1));
+            const std::uint32_t highest = digits == 8 ? 0xFFFFFFFFU : (1U << (4 * digits)) - 1;
+            const std::uint32_t value =
+                std::uniform_int_distribution<std::uint32_t>(lowest, highest)(random);
+            const std::string text = testing::HexDigits(value, digits);
+            const std::string shown = testing::HexDigits(testing::LegacyColor(text), 6);
+            Pcg32Random draws;
+            const auto html = Html(u"a", FadeMethod::New, static_cast<ColorValue>(value),
+                                   static_cast<ColorValue>(value), draws);
+            EXPECT_EQ(html, RunOf(std::u16string(shown.begin(), shown.end()), u"a")) << text;
+        }
+    }
+}
+
 // The characters of `html` with the colour of the run around each, and the line breaks as '\n':
 // what a browser shows of it, read back.
 struct Shown {
@@ -218,8 +154,8 @@ struct Shown {
 };
 
 std::optional<Shown> ReadHtml(std::u16string_view html) {
-    constexpr std::u16string_view kOpen = u"<font color=\"#";
-    constexpr std::u16string_view kClose = u"</span></font>";
+    constexpr std::u16string_view kOpen = u"<span style=\"color:#";
+    constexpr std::u16string_view kClose = u"</font></span>";
     Shown shown;
     bool inRun = false;
     std::uint32_t color = 0;
@@ -229,7 +165,7 @@ std::optional<Shown> ReadHtml(std::u16string_view html) {
             html.remove_prefix(4);
         } else if (html.starts_with(kOpen) && !inRun) {
             const std::u16string hex(html.substr(kOpen.size(), 6));
-            const std::u16string rest = u"\"><span style=\"color:#" + hex + u"\">";
+            const std::u16string rest = u"\"><font color=\"#" + hex + u"\">";
             if (html.substr(kOpen.size() + 6, rest.size()) != rest) {
                 return std::nullopt;
             }
@@ -265,13 +201,25 @@ std::optional<Shown> ReadHtml(std::u16string_view html) {
     return inRun ? std::nullopt : std::optional<Shown>(shown);
 }
 
+// What HTML's rules make of a character of the text: U+FFFD for a control character but HTML's
+// white space, a noncharacter or a lone surrogate.
+std::u16string HtmlCharacter(std::u16string_view character) {
+    const char32_t c = testing::CodePointsOf(character).front();
+    const bool lone = character.size() == 1 && c == 0xFFFD && character.front() != 0xFFFD;
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    const bool whiteSpace = c == u'\t' || c == u'\f';
+    const bool noncharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFEU) == 0xFFFEU;
+    return lone || (control && !whiteSpace) || noncharacter ? u"\uFFFD" : std::u16string(character);
+}
+
 // Random texts of every odd unit, by every method, between random colours: the HTML reads back
-// as the text, its line breaks one each (and one more after a final one) and its NUL gone, and
-// every character in the colour a browser shows its element in.
+// as the text, its line breaks one each (and one more after a final one), what HTML allows in no
+// document as U+FFFD, and every character in the colour a browser shows its element in.
 TEST(GenerateFadeHtml, ShowsEveryCharacterInItsElementsColour) {
-    constexpr std::array<char16_t, 16> kUnits = {u'a',   u'Z',   u' ',   u' ',  u'<',  u'>',
-                                                 u'&',   u'"',   u'\r',  u'\n', u'\0', u'\t',
-                                                 0x2028, 0x2029, 0xD83C, 0xDF08};
+    constexpr std::array<char16_t, 24> kUnits = {u'a',   u'Z',   u' ',   u' ',   u'<',   u'>',
+                                                 u'&',   u'"',   u'\r',  u'\n',  u'\0',  u'\t',
+                                                 0x2028, 0x2029, 0xD83C, 0xDF08, u'\f',  0x001B,
+                                                 0x0085, 0xFDD0, 0xFFFF, 0xD800, 0x00E9, 0x000B};
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         std::u16string text;
@@ -283,7 +231,7 @@ TEST(GenerateFadeHtml, ShowsEveryCharacterInItsElementsColour) {
         const auto start = static_cast<ColorValue>(random() & 0xFFFFFF);
         const auto end = static_cast<ColorValue>(random() & 0xFFFFFF);
         Pcg32Random forHtml;
-        Pcg32Random forVisit;
+        Pcg32Random forMarkup;
         const auto html = Html(text, method, start, end, forHtml);
         if (text.empty()) {
             EXPECT_FALSE(html.has_value());
@@ -293,31 +241,28 @@ TEST(GenerateFadeHtml, ShowsEveryCharacterInItsElementsColour) {
         const auto shown = ReadHtml(*html);
         ASSERT_TRUE(shown.has_value()) << Ascii(*html);
 
+        // From the markup's elements: each character and its colour text.
+        const auto elements =
+            testing::ReadElements(*GenerateFade(text, MethodName(method), start, end, forMarkup));
+        ASSERT_TRUE(elements.has_value());
         Shown expected;
         bool afterReturn = false;
-        VisitFade(
-            text, method, start, end,
-            [&](const FadedCharacter& faded) {
-                const char16_t first = faded.character.front();
-                const bool lineFeedAfterReturn = afterReturn && first == u'\n';
-                afterReturn = first == u'\r';
-                if (first == u'\r' || first == u'\n' || first == 0x2028 || first == 0x2029) {
-                    if (!lineFeedAfterReturn) {
-                        expected.text += u'\n';
-                    }
-                    return;
+        for (const testing::Element& element : *elements) {
+            const char16_t first = element.character.front();
+            const bool lineFeedAfterReturn = afterReturn && first == u'\n';
+            afterReturn = first == u'\r';
+            if (first == u'\r' || first == u'\n' || first == 0x2028 || first == 0x2029) {
+                if (!lineFeedAfterReturn) {
+                    expected.text += u'\n';
                 }
-                if (first == u'\0') {
-                    return;
-                }
-                const bool lone = faded.character.size() == 1 && IsSurrogate(first);
-                const std::u16string character = lone ? u"\uFFFD" : std::u16string(faded.character);
-                expected.text += character;
-                for (std::size_t unit = 0; unit < character.size(); ++unit) {
-                    expected.colors.push_back(ShownColor(faded.value, faded.digits));
-                }
-            },
-            forVisit);
+                continue;
+            }
+            const std::u16string character = HtmlCharacter(element.character);
+            expected.text += character;
+            for (std::size_t unit = 0; unit < character.size(); ++unit) {
+                expected.colors.push_back(testing::LegacyColor(element.color));
+            }
+        }
         // The empty line after a final line break needs a break of its own in HTML.
         if (expected.text.ends_with(u'\n')) {
             expected.text += u'\n';
@@ -330,7 +275,7 @@ TEST(GenerateFadeHtml, ShowsEveryCharacterInItsElementsColour) {
 TEST(GenerateFadeHtml, DrawsWhatGenerateFadeDraws) {
     Pcg32Random forMarkup;
     Pcg32Random forHtml;
-    ASSERT_TRUE(GenerateFade(u"abc", FadeMethod::Random, kBlue, kYellow, forMarkup));
+    ASSERT_TRUE(GenerateFade(u"abc", u"Random Colors", kBlue, kYellow, forMarkup));
     ASSERT_TRUE(Html(u"abc", FadeMethod::Random, kBlue, kYellow, forHtml));
     EXPECT_EQ(forMarkup.Draw(), forHtml.Draw());
 }

@@ -397,14 +397,17 @@ void TextAreaTest::rewriteCutShortByAThrowStillEnds() {
         std::optional<TextArea::Rewrite> markup =
             area.StartRewrite(static_cast<qsizetype>(lumivane::MostMarkupUnits(text.size())));
         QVERIFY(markup.has_value());
-        lumivane::GenerateFade(text, lumivane::FadeMethod::Original, lumivane::kDefaultStartColor,
-                               lumivane::kDefaultEndColor, [&](std::u16string_view piece) {
-                                   if (!arrived.isEmpty()) {
-                                       throw Stopped();
-                                   }
-                                   arrived = QStringView(piece).toString();
-                                   markup->Append(arrived);
-                               });
+        lumivane::GenerateFade(
+            text, lumivane::FadeMethod::Original, lumivane::kDefaultStartColor,
+            lumivane::kDefaultEndColor,
+            [&](std::u16string_view piece) {
+                if (!arrived.isEmpty()) {
+                    throw Stopped();
+                }
+                arrived = QStringView(piece).toString();
+                markup->Append(arrived);
+            },
+            lumivane::ProgramRandom());
         QFAIL("the markup came in one piece");
     } catch (const Stopped&) {
     }

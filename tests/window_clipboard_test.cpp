@@ -12,11 +12,10 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "color.h"
 #include "conversions.h"
 #include "fade.h"
+#include "legacy_color.h"
 #include "markup_reader.h"
-#include "rich_text.h"
 #include "text_area.h"
 #include "window_fixture.h"
 
@@ -81,27 +80,51 @@ void WindowClipboardTest::clearCopyPasteByButtonAndMenu() {
     QCOMPARE(clipboard->text(), QString());
 }
 
+namespace {
+
+// A run of one colour as Copy's HTML writes it.
+QString Run(const char* color, const QString& inside) {
+    return QStringLiteral("<span style=\"color:#%1\"><font color=\"#%1\">%2</font></span>")
+        .arg(QLatin1String(color), inside);
+}
+
+const QString kHtmlHead =
+    QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">");
+
+}  // namespace
+
 void WindowClipboardTest::copyOffersHtmlOnlyForTheGeneratedMarkup_data() {
     QTest::addColumn<QString>("after");
-    QTest::addColumn<bool>("html");
-    QTest::newRow("right after Generate") << "" << true;
-    QTest::newRow("after a typed character") << "type" << false;
-    QTest::newRow("after Paste") << "paste" << false;
-    QTest::newRow("after Clear") << "clear" << false;
-    QTest::newRow("after a second Generate") << "type, generate" << true;
-    QTest::newRow("after a Generate that changes nothing") << "unselect, generate" << true;
+    QTest::addColumn<QString>("html");
+    // "a<&🌈\r\n" by Original Fade from blue to yellow, in sixths: "<" and "&" escaped, the
+    // pair whole, CR LF one <br>, and one more for the empty line after it.
+    const QString first = kHtmlHead + Run("0000FF", "a") + Run("2A2AD4", "&lt;") +
+                          Run("5555AA", "&amp;") +
+                          Run("808080", QString::fromUtf16(u"\U0001F308")) + "<br><br>";
+    QTest::newRow("right after Generate") << "" << first;
+    QTest::newRow("after a typed character") << "type"
+                                             << "";
+    QTest::newRow("after Paste") << "paste"
+                                 << "";
+    QTest::newRow("after Clear") << "clear"
+                                 << "";
+    // The pasted "x <y>" in fifths.
+    QTest::newRow("after a second Generate")
+        << "paste, generate"
+        << kHtmlHead + Run("0000FF", "x") + Run("3333CC", " ") + Run("666699", "&lt;") +
+               Run("999966", "y") + Run("CCCC33", "&gt;");
+    QTest::newRow("after a Generate that changes nothing") << "unselect, generate" << first;
 }
 
 // Copy hands the whole text over as plain text, and the generated markup, while it is untouched,
-// as HTML too: exactly the markup, a surrogate pair whole and "<" and "&" as generated.
+// as HTML too: the fade of the text that the last Generate that made markup faded, with the
+// character set declared in front, as browsers declare it on the clipboard.
 void WindowClipboardTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
     QFETCH(QString, after);
-    QFETCH(bool, html);
+    QFETCH(QString, html);
     auto* area = driver_->Control<TextArea>("txtBox");
     SelectMethod("Original Fade");
     area->SetText(QString::fromUtf16(u"a<&\U0001F308\r\n"));
-    // What the last Generate that made markup faded.
-    QString faded = area->Text();
     Click("cmdGenerate");
     QVERIFY(area->Text().startsWith(u"<FONT COLOR=#0000FF>a</FONT><FONT COLOR="));
     for (const QString& step : after.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
@@ -110,16 +133,13 @@ void WindowClipboardTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
             area->moveCursor(QTextCursor::End);
             QTest::keyClick(area, Qt::Key_X);
         } else if (step == u"paste") {
-            QGuiApplication::clipboard()->setText(QStringLiteral("<b>pasted</b>"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("x <y>"));
             Click("cmdPaste");
         } else if (step == u"clear") {
             Click("cmdClear");
         } else if (step == u"unselect") {
             driver_->Control<QListWidget>("listMethod")->clearSelection();
         } else if (step == u"generate") {
-            if (!driver_->Control<QListWidget>("listMethod")->selectedItems().isEmpty()) {
-                faded = area->Text();
-            }
             Click("cmdGenerate");
         }
     }
@@ -128,21 +148,10 @@ void WindowClipboardTest::copyOffersHtmlOnlyForTheGeneratedMarkup() {
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(copied != nullptr);
     QCOMPARE(copied->text(), area->Text());
-    QCOMPARE(copied->hasHtml(), html);
+    QCOMPARE(copied->hasHtml(), !html.isEmpty());
     const QStringList plain = {"text/plain;charset=utf-8", "text/plain"};
-    QCOMPARE(copied->formats(), html ? plain + QStringList{"text/html"} : plain);
-    if (html) {
-        // The HTML of the fade that made the markup, the character set declared in front, as
-        // browsers declare it on the clipboard.
-        QString expected = QStringLiteral(
-            R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)");
-        lumivane::GenerateFadeHtml(lumivane::ToEngineText(faded), lumivane::FadeMethod::Original,
-                                   0x00FF0000, 0x0000FFFF, [&expected](std::u16string_view piece) {
-                                       expected.append(lumivane::ToQStringView(piece));
-                                   });
-        QCOMPARE(copied->html(), expected);
-        QVERIFY(copied->html().contains(u"&lt;"));
-    }
+    QCOMPARE(copied->formats(), html.isEmpty() ? plain : plain + QStringList{"text/html"});
+    QCOMPARE(copied->html(), html);
 }
 
 // Copy hands over what the text area held when it was pressed, though the text is typed over and
@@ -155,15 +164,16 @@ void WindowClipboardTest::copyHandsOverWhatWasThereAtTheCopy() {
     Click("cmdGenerate");
     const QString markup = area->Text();
     Click("cmdCopy");
-    QGuiApplication::clipboard()->mimeData();  // owned by the clipboard; asked later
+    // Owned by the clipboard, which hands out the same data until something else is copied.
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied != nullptr);
     area->setFocus();
     area->moveCursor(QTextCursor::End);
     QTest::keyClick(area, Qt::Key_X);
     Click("cmdGenerate");
     QVERIFY(area->Text() != markup);
 
-    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-    QVERIFY(copied != nullptr);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData(), copied);
     QCOMPARE(copied->text(), markup);
     // Its HTML shows each character in the colour of that markup's element for it: the runs of
     // one colour, in order.
@@ -174,16 +184,17 @@ void WindowClipboardTest::copyHandsOverWhatWasThereAtTheCopy() {
         if (element.character == u"\r" || element.character == u"\n") {
             continue;
         }
-        const auto shown =
-            lumivane::ShownColor(QString::fromStdU16String(element.color).toUInt(nullptr, 16),
-                                 static_cast<int>(element.color.size()));
-        const QString color = QStringLiteral("#%1").arg(shown, 6, 16, QLatin1Char('0')).toUpper();
+        const QString color =
+            QStringLiteral("#%1")
+                .arg(lumivane::testing::LegacyColor(element.color), 6, 16, QLatin1Char('0'))
+                .toUpper();
         if (runs.isEmpty() || runs.last() != color) {
             runs << color;
         }
     }
     QStringList htmlRuns;
-    static const QRegularExpression kRun(QStringLiteral(R"re(<font color="(#[0-9A-F]{6})">)re"));
+    static const QRegularExpression kRun(
+        QStringLiteral("<span style=\"color:(#[0-9A-F]{6})\"><font color=\"\\1\">"));
     for (const auto& match : kRun.globalMatch(copied->html())) {
         htmlRuns << match.captured(1);
     }

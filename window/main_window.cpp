@@ -297,9 +297,13 @@ void MainWindow::Generate() {
     if (!markup) {
         return;
     }
-    GeneratedMarkup made{text, *method, txtStart->Color(), txtEnd->Color(), ProgramRandom()};
-    GenerateFade(ToEngineText(text), made.method, made.start, made.end,
-                 [&markup](std::u16string_view piece) { markup->Append(ToQStringView(piece)); });
+    // Copy makes the markup again from a copy of the random source as it stood before this
+    // Generate drew from it.
+    Pcg32Random& random = ProgramRandom();
+    GeneratedMarkup made{text, *method, txtStart->Color(), txtEnd->Color(), random};
+    GenerateFade(
+        ToEngineText(text), made.method, made.start, made.end,
+        [&markup](std::u16string_view piece) { markup->Append(ToQStringView(piece)); }, random);
     markup.reset();  // ends the rewrite, which completes the markup
     // Set once the markup is complete; any change to it from now on clears it again.
     generated_ = std::move(made);

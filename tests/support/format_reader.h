@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "color.h"
-#include "formats.h"
+#include "legacy_color.h"
 
 namespace lumivane::testing {
 
@@ -20,7 +19,7 @@ struct ReadCharacter {
     std::optional<std::uint32_t> color;  // 0xRRGGBB as shown; none for a bare character
 };
 
-namespace detail {
+namespace parts {
 
 inline std::size_t Utf8Length(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text.front());
@@ -91,45 +90,51 @@ inline bool IsLineBreak(std::string_view c) {
     return c == "\r" || c == "\n" || c == "\u2028" || c == "\u2029";
 }
 
-}  // namespace detail
+}  // namespace parts
 
-// The characters of `output` in `format`, or nullopt where it is not well-formed output of that
-// format: every character in an element or after a colour of its own, but line breaks, which
-// stand bare (in span each after a <br>, an LF after a CR sharing the CR's); escapes only where
-// HTML needs them; in ansi the terminal's own colour back before each line break and at the end.
+// The characters of `output` in the format named `format` (font, span, bbcode or ansi), or
+// nullopt where it is not well-formed output of that format: every character in an element or after
+// a colour of its own, but line breaks, which stand bare (in span each after a <br>, an LF after a
+// CR sharing the CR's); escapes only where HTML needs them; in ansi the terminal's own colour back
+// before each line break and at the end.
 inline std::optional<std::vector<ReadCharacter>> ReadFormat(std::string_view output,
-                                                            cli::Format format) {
-    using detail::TakeLiteral;
+                                                            std::string_view format) {
+    using parts::TakeLiteral;
+    const bool font = format == "font";
+    const bool span = format == "span";
+    const bool ansi = format == "ansi";
     std::vector<ReadCharacter> read;
     bool colored = false;      // ansi
     bool afterReturn = false;  // span
     while (!output.empty()) {
-        if (format == cli::Format::Font) {
-            int digits = 0;
+        if (font) {
             if (!TakeLiteral(output, "<FONT COLOR=#")) {
                 return std::nullopt;
             }
-            const auto value = detail::TakeHex(output, 8, &digits);
+            const std::string_view colorText = output;
+            int digits = 0;
+            const auto value = parts::TakeHex(output, 8, &digits);
             auto character =
-                value ? (TakeLiteral(output, ">") ? detail::TakeCharacter(output) : std::nullopt)
+                value ? (TakeLiteral(output, ">") ? parts::TakeCharacter(output) : std::nullopt)
                       : std::nullopt;
             if (!character || !TakeLiteral(output, "</FONT>")) {
                 return std::nullopt;
             }
-            read.push_back({*character, ShownColor(*value, digits)});
+            read.push_back({*character, LegacyColor(std::string(colorText.substr(
+                                            0, static_cast<std::size_t>(digits))))});
             continue;
         }
-        if (format == cli::Format::Ansi && TakeLiteral(output, "\x1B[")) {
+        if (ansi && TakeLiteral(output, "\x1B[")) {
             if (TakeLiteral(output, "39m")) {
                 if (!colored) {
                     return std::nullopt;
                 }
                 colored = false;
-                const auto next = detail::TakeCharacter(output);
+                const auto next = parts::TakeCharacter(output);
                 if (!next) {
                     break;  // the end
                 }
-                if (!detail::IsLineBreak(*next)) {
+                if (!parts::IsLineBreak(*next)) {
                     return std::nullopt;
                 }
                 read.push_back({*next, std::nullopt});
@@ -138,32 +143,31 @@ inline std::optional<std::vector<ReadCharacter>> ReadFormat(std::string_view out
             std::optional<std::uint32_t> red;
             std::optional<std::uint32_t> green;
             std::optional<std::uint32_t> blue;
-            if (!TakeLiteral(output, "38;2;") || !(red = detail::TakeDecimalChannel(output)) ||
-                !TakeLiteral(output, ";") || !(green = detail::TakeDecimalChannel(output)) ||
-                !TakeLiteral(output, ";") || !(blue = detail::TakeDecimalChannel(output)) ||
+            if (!TakeLiteral(output, "38;2;") || !(red = parts::TakeDecimalChannel(output)) ||
+                !TakeLiteral(output, ";") || !(green = parts::TakeDecimalChannel(output)) ||
+                !TakeLiteral(output, ";") || !(blue = parts::TakeDecimalChannel(output)) ||
                 !TakeLiteral(output, "m")) {
                 return std::nullopt;
             }
-            const auto character = detail::TakeCharacter(output);
-            if (!character || detail::IsLineBreak(*character)) {
+            const auto character = parts::TakeCharacter(output);
+            if (!character || parts::IsLineBreak(*character)) {
                 return std::nullopt;
             }
             read.push_back({*character, *red << 16U | *green << 8U | *blue});
             colored = true;
             continue;
         }
-        if (format == cli::Format::Span && TakeLiteral(output, "<br>")) {
-            const auto next = detail::TakeCharacter(output);
-            if (!next || !detail::IsLineBreak(*next)) {
+        if (span && TakeLiteral(output, "<br>")) {
+            const auto next = parts::TakeCharacter(output);
+            if (!next || !parts::IsLineBreak(*next)) {
                 return std::nullopt;
             }
             read.push_back({*next, std::nullopt});
             afterReturn = *next == "\r";
             continue;
         }
-        const bool span = format == cli::Format::Span;
         if (TakeLiteral(output, span ? "<span style=\"color:#" : "[color=#")) {
-            const auto value = detail::TakeHex(output, 6);
+            const auto value = parts::TakeHex(output, 6);
             if (!value || !TakeLiteral(output, span ? "\">" : "]")) {
                 return std::nullopt;
             }
@@ -175,12 +179,12 @@ inline std::optional<std::vector<ReadCharacter>> ReadFormat(std::string_view out
             } else if (span && TakeLiteral(output, "&gt;")) {
                 character = ">";
             } else {
-                character = detail::TakeCharacter(output);
+                character = parts::TakeCharacter(output);
                 if (character && span && (*character == "&" || *character == "<")) {
                     return std::nullopt;
                 }
             }
-            if (!character || detail::IsLineBreak(*character) ||
+            if (!character || parts::IsLineBreak(*character) ||
                 !TakeLiteral(output, span ? "</span>" : "[/color]")) {
                 return std::nullopt;
             }
@@ -189,10 +193,9 @@ inline std::optional<std::vector<ReadCharacter>> ReadFormat(std::string_view out
             continue;
         }
         // A bare character: a line break; in span only an LF right after a CR's <br>.
-        const auto character = detail::TakeCharacter(output);
-        if (!character || !detail::IsLineBreak(*character) ||
-            (span && !(afterReturn && *character == "\n")) ||
-            (format == cli::Format::Ansi && colored)) {
+        const auto character = parts::TakeCharacter(output);
+        if (!character || !parts::IsLineBreak(*character) ||
+            (span && !(afterReturn && *character == "\n")) || (ansi && colored)) {
             return std::nullopt;
         }
         read.push_back({*character, std::nullopt});

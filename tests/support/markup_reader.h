@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,17 @@ struct Element {
     std::u16string color;      // the hexadecimal digits behind '#'
     std::u16string character;  // one unit, or the two units of a surrogate pair
 };
+using Elements = std::vector<Element>;
+
+// The number that a colour text's upper-case hexadecimal digits write.
+inline std::uint32_t ValueOf(std::u16string_view digits) {
+    std::uint32_t value = 0;
+    for (const char16_t digit : digits) {
+        value = value << 4U |
+                static_cast<std::uint32_t>(digit <= u'9' ? digit - u'0' : digit - u'A' + 10);
+    }
+    return value;
+}
 
 // A surrogate pair is one character, every other unit one of its own.
 inline std::size_t UnitsOfCharacter(std::u16string_view text) {
@@ -24,10 +36,10 @@ inline std::size_t UnitsOfCharacter(std::u16string_view text) {
 
 // The elements of `markup`, or nullopt where it is not a run of well-formed elements. Each
 // element holds exactly one character, which may itself be '<', '>' or a line break.
-inline std::optional<std::vector<Element>> ReadElements(std::u16string_view markup) {
+inline std::optional<Elements> ReadElements(std::u16string_view markup) {
     constexpr std::u16string_view kOpen = u"<FONT COLOR=#";
     constexpr std::u16string_view kClose = u"</FONT>";
-    std::vector<Element> elements;
+    Elements elements;
     while (!markup.empty()) {
         if (!markup.starts_with(kOpen)) {
             return std::nullopt;

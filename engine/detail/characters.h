@@ -8,7 +8,7 @@
 
 #include "surrogates.h"
 
-namespace lumivane {
+namespace lumivane::detail {
 
 // Units of the character that starts at `at`: a surrogate pair is one character, and so is
 // every other unit, a lone surrogate included.
@@ -48,6 +48,27 @@ constexpr std::size_t CharacterCount(std::u16string_view text) {
     return count;
 }
 
+// The code point of the UTF-8 character of `length` (2 to 4) bytes at `bytes`, which must be
+// well-formed.
+constexpr char32_t CodePoint(const char* bytes, std::size_t length) {
+    const auto byte = [bytes](std::size_t k) { return static_cast<char32_t>(bytes[k]) & 0xFFU; };
+    char32_t c = byte(0) & (0x7FU >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        c = c << 6U | (byte(k) & 0x3FU);
+    }
+    return c;
+}
+
+// The code point of the UTF-16 character of `length` units at `units`: a surrogate pair's, or
+// the unit itself, a lone surrogate included.
+constexpr char32_t CodePoint(const char16_t* units, std::size_t length) {
+    if (length == 1) {
+        return units[0];
+    }
+    return 0x10000 + ((static_cast<char32_t>(units[0]) - 0xD800) << 10U) +
+           (static_cast<char32_t>(units[1]) - 0xDC00);
+}
+
 // In valid UTF-8, every byte but a continuation byte starts a character.
 constexpr std::size_t CharacterCount(std::string_view text) {
     std::size_t count = 0;
@@ -57,4 +78,4 @@ constexpr std::size_t CharacterCount(std::string_view text) {
     return count;
 }
 
-}  // namespace lumivane
+}  // namespace lumivane::detail

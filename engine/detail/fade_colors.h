@@ -1,5 +1,5 @@
 // The colour text of each character of a fade, one after the other, for whoever writes the
-// characters out: the markup of the window, its rich text, and lumivane-fade's formats.
+// characters out: the fade's writer of every format, and the rich text.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include "hex.h"
 #include "methods.h"
 
-namespace lumivane {
+namespace lumivane::detail {
 
 // A colour text: `value` in `digits` upper-case hexadecimal digits, which a browser shows as
 // ShownColor(value, digits).
@@ -40,14 +40,9 @@ public:
           packed_(start, end, static_cast<std::int64_t>(std::max<std::size_t>(count, 1))),
           random_(random),
           minDigits_(method == FadeMethod::Original ? 6 : 1),
-          mostDigits_(method == FadeMethod::Original ? 6
-                      : method == FadeMethod::New
-                          // every value lies between start and end, neither with fewer digits
-                          ? std::max(detail::HexDigitCount(static_cast<std::uint32_t>(start)),
-                                     detail::HexDigitCount(static_cast<std::uint32_t>(end)))
-                          : 8) {}
+          mostDigits_(MostDigits(method, start, end)) {}
 
-    // The most digits any of the colour texts has.
+    // The most digits that any of the colour texts has.
     int MostDigits() const { return mostDigits_; }
 
     ColorText Next() {
@@ -66,10 +61,25 @@ public:
                 value = static_cast<std::uint32_t>(RandomColor(random_));
                 break;
         }
-        return {value, detail::HexDigitCount(value, minDigits_)};
+        return {value, HexDigitCount(value, minDigits_)};
     }
 
 private:
+    static int MostDigits(FadeMethod method, ColorValue start, ColorValue end) {
+        switch (method) {
+            case FadeMethod::Original:
+                return 6;
+            case FadeMethod::New:
+                // Every value lies between start and end (of one sign, or crossing zero into the
+                // negative values, which take eight), so neither has fewer digits than any.
+                return std::max(HexDigitCount(static_cast<std::uint32_t>(start)),
+                                HexDigitCount(static_cast<std::uint32_t>(end)));
+            case FadeMethod::Random:
+                return HexDigitCount(static_cast<std::uint32_t>(kLargestRandomColor));
+        }
+        return 8;
+    }
+
     // The web colour text is MakeColor2(red, green, blue), the channels in the reverse of a
     // colour value's order: with every channel in 0 to 255, the six digits of the number
     // PackColor(red, green, blue), 0xRRGGBB.
@@ -99,8 +109,8 @@ private:
 
     FadeMethod method_;
     std::size_t count_;
-    detail::ChannelFade channels_;
-    detail::PackedFade packed_;
+    ChannelFade channels_;
+    PackedFade packed_;
     RandomSource& random_;
     std::size_t k_ = 0;
     std::size_t runEnd_ = 0;  // Original Fade: the first step past the run of runValue_
@@ -109,4 +119,4 @@ private:
     int mostDigits_;
 };
 
-}  // namespace lumivane
+}  // namespace lumivane::detail

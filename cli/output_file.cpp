@@ -1,10 +1,9 @@
-#include "markup_output.h"
+#include "output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -51,22 +50,20 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-MarkupOutput::MarkupOutput() : MarkupOutput(STDOUT_FILENO, "standard output") {}
+OutputFile::OutputFile() : OutputFile(STDOUT_FILENO, "standard output") {}
 
-MarkupOutput::MarkupOutput(int fd, std::string name) : MarkupOutput(fd, {}, {}) {
+OutputFile::OutputFile(int fd, std::string name) : OutputFile(fd, {}, {}) {
     name_ = std::move(name);
 }
 
-MarkupOutput::MarkupOutput(int fd, std::string path, std::string temporary)
+OutputFile::OutputFile(int fd, std::string path, std::string temporary)
     : fd_(fd), name_(path), path_(std::move(path)), temporary_(std::move(temporary)) {}
 
-MarkupOutput::MarkupOutput(MarkupOutput&& other) noexcept
+OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(other.fd_),
       name_(std::move(other.name_)),
       path_(std::move(other.path_)),
       temporary_(std::move(other.temporary_)),
-      buffer_(other.buffer_),
-      used_(other.used_),
       failure_(std::move(other.failure_)),
       finished_(other.finished_) {
     other.finished_ = true;  // the moved-from output has nothing left to clean up
@@ -74,7 +71,7 @@ MarkupOutput::MarkupOutput(MarkupOutput&& other) noexcept
     other.fd_ = -1;
 }
 
-std::variant<MarkupOutput, WriteFailure> MarkupOutput::Replacing(const std::string& path) {
+std::variant<OutputFile, WriteFailure> OutputFile::Replacing(const std::string& path) {
     const std::optional<std::string> file = FollowLinks(path);
     if (!file) {
         return WriteFailure{path + ": " + std::strerror(ELOOP)};
@@ -93,7 +90,7 @@ std::variant<MarkupOutput, WriteFailure> MarkupOutput::Replacing(const std::stri
     const mode_t mode = stat(file->c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
                             ? replaced.st_mode & 07777
                             : NewFileMode();
-    MarkupOutput output(fd, *file, temporary.data());
+    OutputFile output(fd, *file, temporary.data());
     output.name_ = path;
     if (fchmod(fd, mode) != 0) {
         output.Fail(errno);
@@ -101,25 +98,26 @@ std::variant<MarkupOutput, WriteFailure> MarkupOutput::Replacing(const std::stri
     return output;
 }
 
-MarkupOutput::~MarkupOutput() {
+OutputFile::~OutputFile() {
     if (!finished_ && !temporary_.empty()) {
         close(fd_);
         unlink(temporary_.c_str());
     }
 }
 
-void MarkupOutput::Fail(int error) {
+void OutputFile::Fail(int error) {
     if (!failure_) {
         failure_ = WriteFailure{name_ + ": " + std::strerror(error)};
     }
 }
 
-void MarkupOutput::Flush() {
-    std::size_t done = 0;
-    while (done < used_ && !failure_) {
-        const ssize_t wrote = write(fd_, buffer_.data() + done, used_ - done);
-        if (wrote >= 0) {
-            done += static_cast<std::size_t>(wrote);
+void OutputFile::Write(std::string_view bytes) {
+    while (!bytes.empty() && !failure_) {
+        const ssize_t wrote = write(fd_, bytes.data(), bytes.size());
+        if (wrote > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(wrote));
+        } else if (wrote == 0) {
+            Fail(ENOSPC);  // no progress: a full device, as gnulib's full-write takes it
         } else if (errno == EPIPE) {
             // Whoever read the pipe has gone: end as the default for SIGPIPE ends a program.
             std::signal(SIGPIPE, SIG_DFL);
@@ -129,30 +127,9 @@ void MarkupOutput::Flush() {
             Fail(errno);
         }
     }
-    used_ = 0;
 }
 
-std::span<char> MarkupOutput::Room(std::size_t bytes) {
-    if (buffer_.size() - used_ < bytes) {
-        Flush();
-    }
-    return {buffer_.data() + used_, buffer_.size() - used_};
-}
-
-void MarkupOutput::Write(std::string_view bytes) {
-    while (!bytes.empty() && !failure_) {
-        if (used_ == buffer_.size()) {
-            Flush();
-        }
-        const std::size_t part = std::min(bytes.size(), buffer_.size() - used_);
-        std::memcpy(buffer_.data() + used_, bytes.data(), part);
-        used_ += part;
-        bytes.remove_prefix(part);
-    }
-}
-
-std::optional<WriteFailure> MarkupOutput::Finish() {
-    Flush();
+std::optional<WriteFailure> OutputFile::Finish() {
     finished_ = true;
     if (close(fd_) != 0) {
         Fail(errno);

@@ -2,7 +2,7 @@
 // UTF-8 writer both tell apart from other units.
 #pragma once
 
-namespace lumivane {
+namespace lumivane::detail {
 
 // The first unit of a pair, U+D800 to U+DBFF.
 constexpr bool IsHighSurrogate(char16_t unit) {
@@ -19,4 +19,4 @@ constexpr bool IsSurrogate(char16_t unit) {
     return IsHighSurrogate(unit) || IsLowSurrogate(unit);
 }
 
-}  // namespace lumivane
+}  // namespace lumivane::detail

@@ -1,0 +1,49 @@
+// Writing hexadecimal digits straight into a text buffer, shared by the colour texts and the
+// fade's writer so that both produce the same digits.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace lumivane::detail {
+
+// How many digits `value` takes in hexadecimal, at least `minDigits` (which is 1 to 8).
+constexpr int HexDigitCount(std::uint32_t value, int minDigits = 1) {
+    const int needed = (static_cast<int>(std::bit_width(value)) + 3) / 4;
+    return needed > minDigits ? needed : minDigits;
+}
+
+inline constexpr std::array<char, 16> kHexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                    '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+
+// The two digits of each byte, in pairs: a byte's digits take one lookup.
+inline constexpr std::array<char, 512> kHexPairs = [] {
+    std::array<char, 512> pairs{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        pairs[2 * byte] = kHexDigits[byte >> 4U];
+        pairs[2 * byte + 1] = kHexDigits[byte & 0xFU];
+    }
+    return pairs;
+}();
+
+// Writes exactly `digits` upper-case hexadecimal digits of `value` at `out`, the last two first,
+// and returns the position behind them: UTF-16 units for the engine's texts, bytes for UTF-8.
+// The caller must ensure that `digits` (1 to 8) is at least HexDigitCount(value) and that the
+// buffer has room.
+template <typename Char>
+constexpr Char* WriteHex(Char* out, std::uint32_t value, int digits) {
+    auto at = static_cast<std::size_t>(digits);
+    for (; at >= 2; at -= 2, value >>= 8U) {
+        const std::size_t pair = 2 * (value & 0xFFU);
+        out[at - 2] = static_cast<Char>(kHexPairs[pair]);
+        out[at - 1] = static_cast<Char>(kHexPairs[pair + 1]);
+    }
+    if (at == 1) {
+        out[0] = static_cast<Char>(kHexDigits[value & 0xFU]);
+    }
+    return out + digits;
+}
+
+}  // namespace lumivane::detail

@@ -1,0 +1,46 @@
+// The colour that a browser shows for the markup's colour text.
+#pragma once
+
+#include <cstdint>
+
+namespace lumivane::detail {
+
+// The colour, 0xRRGGBB, that a browser shows for a colour text of `digits` hexadecimal digits of
+// `value` (1 to 8 of them, zeros in front where `value` needs fewer), as a FONT element's
+// COLOR=# holds it. HTML reads such a legacy colour value by rules of its own: three digits are
+// #RGB, each doubled; any other count is made a multiple of three with zeros behind and cut
+// into red, green and blue, and each part keeps its first two digits once the zeros that all
+// three parts start with are dropped. So "FFFF" (FF, FF, 00) shows as #FFFF00, "1000000" (100,
+// 000, 000) as #100000. Worked out here for each count of digits, with no loop.
+constexpr std::uint32_t ShownColor(std::uint32_t value, int digits) {
+    const auto digit = [value](int fromEnd) { return value >> (4 * fromEnd) & 0xFU; };
+    const auto byte = [value](int fromEnd) { return value >> (4 * fromEnd) & 0xFFU; };
+    switch (digits) {
+        case 1:  // d00: d, 0, 0
+            return digit(0) << 16U;
+        case 2:  // ab0: a, b, 0
+            return digit(1) << 16U | digit(0) << 8U;
+        case 3:  // #RGB
+            return digit(2) * 0x11U << 16U | digit(1) * 0x11U << 8U | digit(0) * 0x11U;
+        case 4:  // abcd00: ab, cd, 00
+            return byte(2) << 16U | byte(0) << 8U;
+        case 5:  // abcde0: ab, cd, e0
+            return byte(3) << 16U | byte(1) << 8U | digit(0) << 4U;
+        case 6:
+            return value & 0xFFFFFFU;
+        case 7:  // abc def g00: the zeros in front of all three go, then two digits each
+            if (digit(6) == 0 && digit(3) == 0 && digit(0) == 0) {
+                return byte(4) << 16U | byte(1) << 8U;
+            }
+            return byte(5) << 16U | byte(2) << 8U | digit(0) << 4U;
+        case 8:  // abc def gh0
+            if (digit(7) == 0 && digit(4) == 0 && digit(1) == 0) {
+                return byte(5) << 16U | byte(2) << 8U | digit(0) << 4U;
+            }
+            return byte(6) << 16U | byte(3) << 8U | byte(0);
+        default:
+            return 0;  // no colour text has another count
+    }
+}
+
+}  // namespace lumivane::detail

@@ -1,0 +1,139 @@
+// lumivane-fade's output: the buffer in front of a file, and a file replaced only once the fade
+// is whole.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "output_file.h"
+#include "temporary_file.h"
+
+namespace lumivane::cli {
+namespace {
+
+using testing::TemporaryFile;
+
+// What is written into its room and what is handed to Write come out in order, however the
+// pieces meet the buffer's end.
+TEST(FileBuffer, WritesWhatArrivesInOrder) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        const TemporaryFile file("old");
+        auto opened = OutputFile::Replacing(file.Path());
+        auto& replacing = std::get<OutputFile>(opened);
+        FileBuffer output(replacing);
+        std::string expected;
+        const std::size_t size = random() % 4 == 0 ? 200'000 : random() % 3000;
+        while (expected.size() < size) {
+            std::string piece(random() % (random() % 2 == 0 ? 90'000 : FileBuffer::kMostRoom),
+                              '\0');
+            for (char& c : piece) {
+                c = static_cast<char>('a' + random() % 26);
+            }
+            if (piece.size() <= FileBuffer::kMostRoom && random() % 2 == 0) {
+                const std::span<char> room = output.Room(piece.size());
+                ASSERT_GE(room.size(), piece.size());
+                std::copy(piece.begin(), piece.end(), room.begin());
+                output.Commit(room.data() + piece.size());
+            } else {
+                output.Write(piece);
+            }
+            expected += piece;
+        }
+        output.Flush();
+        EXPECT_FALSE(replacing.Finish().has_value());
+        EXPECT_EQ(file.Content(), expected) << "round " << round;
+    }
+}
+
+// The file keeps its mode; until Finish it stays as it was, and an output that never finishes
+// leaves nothing behind.
+TEST(OutputFile, ReplacesAFileOnlyWhenFinished) {
+    const TemporaryFile file("old content");
+    chmod(file.Path().c_str(), 0640);
+    const auto folder = std::filesystem::path(file.Path()).parent_path();
+    const auto besides = [&folder, &file] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().string().starts_with(file.Path() + ".")) {
+                names.push_back(entry.path().string());
+            }
+        }
+        return names;
+    };
+    {
+        auto opened = OutputFile::Replacing(file.Path());
+        std::get<OutputFile>(opened).Write("never finished");
+        EXPECT_EQ(besides().size(), 1U);
+    }
+    EXPECT_EQ(file.Content(), "old content");
+    EXPECT_TRUE(besides().empty());
+
+    auto opened = OutputFile::Replacing(file.Path());
+    auto& output = std::get<OutputFile>(opened);
+    output.Write("new");
+    EXPECT_EQ(file.Content(), "old content");
+    EXPECT_FALSE(output.Finish().has_value());
+    EXPECT_EQ(file.Content(), "new");
+    EXPECT_TRUE(besides().empty());
+    struct stat status {};
+    ASSERT_EQ(stat(file.Path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640U);
+}
+
+TEST(OutputFile, SaysThatNoTemporaryFileCouldBeMade) {
+    const auto opened = OutputFile::Replacing("/nonexistent-folder/page.html");
+    ASSERT_TRUE(std::holds_alternative<WriteFailure>(opened));
+    EXPECT_EQ(std::get<WriteFailure>(opened).message,
+              "/nonexistent-folder/page.html: no temporary file could be made beside it (No such "
+              "file or directory), so nothing was written");
+}
+
+// As an editor saves: the file a link leads to is replaced, through links to links and
+// relative ones, and each link stays a link.
+TEST(OutputFile, ReplacesTheFileALinkLeadsTo) {
+    namespace fs = std::filesystem;
+    const TemporaryFile folderName;
+    const fs::path folder = folderName.Path() + ".d";
+    fs::create_directories(folder / "pages");
+    { std::ofstream(folder / "pages" / "page.html") << "old"; }
+    fs::create_symlink("pages/page.html", folder / "near.html");  // relative to its folder
+    fs::create_symlink(folder / "near.html", folder / "far.html");
+    auto opened = OutputFile::Replacing((folder / "far.html").string());
+    auto& output = std::get<OutputFile>(opened);
+    output.Write("new");
+    EXPECT_FALSE(output.Finish().has_value());
+    EXPECT_TRUE(fs::is_symlink(folder / "far.html"));
+    EXPECT_TRUE(fs::is_symlink(folder / "near.html"));
+    std::ifstream in(folder / "pages" / "page.html");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "pages"), fs::directory_iterator()), 1);
+
+    // A link to a file not yet there makes it; a loop of links is refused.
+    fs::create_symlink("pages/new.html", folder / "dangling.html");
+    auto made = OutputFile::Replacing((folder / "dangling.html").string());
+    std::get<OutputFile>(made).Write("made");
+    EXPECT_FALSE(std::get<OutputFile>(made).Finish().has_value());
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling.html"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "pages" / "new.html"));
+    fs::create_symlink("loop.html", folder / "loop.html");
+    const auto loop = OutputFile::Replacing((folder / "loop.html").string());
+    ASSERT_TRUE(std::holds_alternative<WriteFailure>(loop));
+    EXPECT_EQ(std::get<WriteFailure>(loop).message,
+              (folder / "loop.html").string() + ": Too many levels of symbolic links");
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace lumivane::cli
