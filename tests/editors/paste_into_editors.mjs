@@ -29,8 +29,11 @@ const markup = readFileSync(markupFile, "utf8");
 
 const EDITORS = [
   { name: "TinyMCE", page: "tinymce.html", saves: "getContent" },
-  { name: "CKEditor 5", page: "ckeditor.html", saves: "getData" },
+  { name: "CKEditor 5", page: "ckeditor.html", saves: "getData", countsEveryBreak: true },
   { name: "Quill", page: "quill.html", saves: "getSemanticHTML" },
+  {
+    name: "Lexical", page: "lexical.html", saves: "$generateHtmlFromNodes", countsEveryBreak: true,
+  },
 ];
 
 // Every character under `root` that a reader sees, with its colour and the top of its row.
@@ -181,9 +184,10 @@ for (const editor of EDITORS) {
     (await page.evaluate(() => window.editable().innerText)).replaceAll("\u2060", ""));
   const breaks = await page.evaluate(() => window.lineBreaks());
   // CKEditor 5 reads every <br> as a line break, the one that ends a block too, where HTML, the
-  // browser and the other editors see none: a text that ends with a line break gets one more
-  // empty line in it.
-  const extra = editor.name === "CKEditor 5" && LINE_BREAK.test(text.slice(-1)) ? 1 : 0;
+  // browser, TinyMCE and Quill see none: a text that ends with a line break gets one more empty
+  // line in it. So does Lexical, which drops a last <br> only where it ends a block element, and
+  // the pasted <br>s stand in no such element.
+  const extra = editor.countsEveryBreak && LINE_BREAK.test(text.slice(-1)) ? 1 : 0;
 
   const result = {
     editor: editor.name,
