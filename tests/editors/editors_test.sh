@@ -2,8 +2,9 @@
 # What Copy hands to the web's rich-text editors: the real program ($1) and Debian's Chromium run
 # on one virtual X server. A text comes in through Paste, a method is clicked in the list,
 # Generate and Copy are pressed, and paste_into_editors.mjs pastes the clipboard with Ctrl+V into
-# TinyMCE 8 (inline), CKEditor 5 (classic, with its Font plugin) and Quill 2 (snow, with a colour
-# picker), each at the version package-lock.json pins, and checks what each shows and saves. The
+# TinyMCE 8 (inline), CKEditor 5 (classic, with its Font plugin), Quill 2 (snow, with a colour
+# picker) and Lexical (rich text, importing HTML as Lexical's playground does), each at the
+# version package-lock.json pins, and checks what each shows and saves. The
 # texts: two lines with characters beyond ASCII, markup characters, quotes, a double space and
 # an emoji, by New Fade and by Random Colors, whose colour texts have from one to eight digits;
 # and a text of only line breaks. The editors come from npm (npm ci in this folder, which
@@ -13,7 +14,7 @@ here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/virtual_desktop.sh
 source "$here/../support/virtual_desktop.sh"
 need_tools xclip chromium node
-if [ ! -d "$here/node_modules/playwright-core" ]; then
+if [ ! -d "$here/node_modules/playwright-core" ] || [ ! -d "$here/node_modules/lexical" ]; then
     echo "skipped: the editors are not installed (npm ci in tests/editors)"
     exit 77
 fi
@@ -43,4 +44,5 @@ for round in "new two-lines" "random two-lines" "original line-breaks"; do
     node "$here/paste_into_editors.mjs" "$work/$text" "$work/markup" ||
         fail "the editors did not keep what Copy handed over of $text by $method fade"
 done
-echo "editors: TinyMCE, CKEditor 5 and Quill show and save every character in its colour, on its line"
+echo "editors: TinyMCE, CKEditor 5, Quill and Lexical show and save every character in its colour," \
+    "on its line"

@@ -5,9 +5,10 @@
 //
 // TEXT_FILE holds the text that was faded, MARKUP_FILE the plain markup that Copy handed over;
 // the clipboard holds what Copy put there. Debian's Chromium runs with a window on the X server
-// of $DISPLAY; each editor's page opens in it, the editor gets the focus, and xdotool presses
-// Ctrl+V, so that Chromium takes the clipboard's HTML as it would from a person. Then, for each
-// editor, three things are checked:
+// of $DISPLAY; each editor's page opens in it, served from this folder at a made-up http origin
+// (serve_folder.mjs), the editor gets the focus, and xdotool presses Ctrl+V, so that Chromium
+// takes the clipboard's HTML as it would from a person. Then, for each editor, three things are
+// checked:
 //   - every character shows in the colour that a browser shows it in with the plain markup;
 //   - the editor's saved HTML, shown in a plain page, keeps every colour;
 //   - the lines are lines: each line of the text stands on a row of its own, in order, and the
@@ -17,20 +18,22 @@
 
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
-import { dirname, join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { chromium } from "playwright-core";
 
-const here = dirname(fileURLToPath(import.meta.url));
+import { ORIGIN, serveFolder } from "./serve_folder.mjs";
+
 const [textFile, markupFile] = process.argv.slice(2);
 const text = readFileSync(textFile, "utf8");
 const markup = readFileSync(markupFile, "utf8");
 
 const EDITORS = [
   { name: "TinyMCE", page: "tinymce.html", saves: "getContent" },
-  { name: "CKEditor 5", page: "ckeditor.html", saves: "getData" },
+  { name: "CKEditor 5", page: "ckeditor.html", saves: "getData", countsEveryBreak: true },
   { name: "Quill", page: "quill.html", saves: "getSemanticHTML" },
+  {
+    name: "Lexical", page: "lexical.html", saves: "$generateHtmlFromNodes", countsEveryBreak: true,
+  },
 ];
 
 // Every character under `root` that a reader sees, with its colour and the top of its row.
@@ -134,6 +137,7 @@ const browser = await chromium.launch({
     "--disable-component-update", "--disable-sync"],
 });
 const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
+await serveFolder(context);
 const scratch = await context.newPage();
 const expected = await render(scratch, markup);
 const lines = linesOf(text);
@@ -143,8 +147,20 @@ for (const editor of EDITORS) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
-  await page.goto(pathToFileURL(join(here, editor.page)).href);
-  await page.waitForFunction(() => window.editorReady === true);
+  // What the browser said while the page loaded, to tell why an editor never got ready.
+  const said = [];
+  page.on("console", (message) => message.type() === "error" && said.push(message.text()));
+  page.on("requestfailed", (request) =>
+    said.push(`${request.url()}: ${request.failure()?.errorText}`));
+  page.on("response", (response) =>
+    response.status() >= 400 && said.push(`${response.url()}: ${response.status()}`));
+  await page.goto(`${ORIGIN}/${editor.page}`);
+  try {
+    await page.waitForFunction(() => window.editorReady === true);
+  } catch (error) {
+    console.error(`${editor.name}: its page did not get ready: ${[...errors, ...said].join("; ")}`);
+    throw error;
+  }
   const title = await page.title();
   await page.evaluate(() => window.editable().focus());
   await page.bringToFront();
@@ -168,9 +184,10 @@ for (const editor of EDITORS) {
     (await page.evaluate(() => window.editable().innerText)).replaceAll("\u2060", ""));
   const breaks = await page.evaluate(() => window.lineBreaks());
   // CKEditor 5 reads every <br> as a line break, the one that ends a block too, where HTML, the
-  // browser and the other editors see none: a text that ends with a line break gets one more
-  // empty line in it.
-  const extra = editor.name === "CKEditor 5" && LINE_BREAK.test(text.slice(-1)) ? 1 : 0;
+  // browser, TinyMCE and Quill see none: a text that ends with a line break gets one more empty
+  // line in it. So does Lexical, which drops a last <br> only where it ends a block element, and
+  // the pasted <br>s stand in no such element.
+  const extra = editor.countsEveryBreak && LINE_BREAK.test(text.slice(-1)) ? 1 : 0;
 
   const result = {
     editor: editor.name,
