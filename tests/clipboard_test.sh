@@ -20,7 +20,7 @@ case ${2:-} in
         exit 2
         ;;
 esac
-need_python gi Gtk:3.0 Gtk:4.0
+need_python gi Gtk:3.0 Gtk:4.0 html5lib
 run_on_virtual_desktop "$0" "$@"
 desktop=$2
 begin_desktop_test "clipboard-$desktop"
@@ -39,6 +39,7 @@ case $desktop in
         client=(48 129)
         copy_in() { xclip -selection clipboard -i; }
         offered() { xclip -selection clipboard -t TARGETS -o; }
+        html_out() { xclip -selection clipboard -t text/html -o; }
         ;;
     wayland)
         printf '[core]\nidle-time=0\n[input-method]\npath=\n' >"$work/weston/weston.ini"
@@ -55,6 +56,7 @@ case $desktop in
         client=(0 18) # full screen, below the menu bar
         copy_in() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-copy; }
         offered() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-paste --list-types; }
+        html_out() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-paste -t text/html; }
         ;;
 esac
 
@@ -135,6 +137,18 @@ markup="<FONT COLOR=#0000FF>é</FONT><FONT COLOR=#5555AA>🌈</FONT><FONT COLOR=
 expect_clipboard "Generate and Copy" "$markup"
 offered | grep -x "text/html" >/dev/null ||
     fail "Copy after Generate offers no HTML: $(offered | xargs)"
+
+# Control characters and a noncharacter: the HTML holds none of them raw (each is U+FFFD), so
+# that an HTML5 parser finds no error in what a rich-text editor is handed.
+copied_html_ends_with() { html_out 2>/dev/null >"$work/copied.html" && grep -q "$1" "$work/copied.html"; }
+printf 'a\vb\x1b\x07\xef\xb7\x90 z' | copy_in
+press cmdPaste cmdGenerate cmdCopy
+await 30 "Copy of a text with control characters" copied_html_ends_with '>z</[a-z]*></[a-z]*>$'
+/usr/bin/python3 "$here/html5_errors.py" --fragment "$work/copied.html" ||
+    fail "the HTML that Copy offers is not clean HTML5: $(cat -v "$work/copied.html")"
+printf '%s' "é🌈a" | copy_in
+press cmdPaste cmdGenerate cmdCopy
+expect_clipboard "Generate and Copy again" "$markup"
 
 # The text area's own Ctrl+C of a selection.
 printf 'something else' | copy_in

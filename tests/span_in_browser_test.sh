@@ -25,16 +25,7 @@ failures=0
 for method in original new random; do
     "$fade" -m "$method" --page -o "$work/font.html" "$work/text.txt"
     "$fade" -m "$method" -f span --page -o "$work/span.html" "$work/text.txt"
-    /usr/bin/python3 - "$work/span.html" <<'PYTHON' || failures=$((failures + 1))
-import sys
-import html5lib
-
-parser = html5lib.HTMLParser(strict=False)
-with open(sys.argv[1], "rb") as page:
-    parser.parse(page, transport_encoding="utf-8")
-if parser.errors:
-    sys.exit(f"span page: the HTML5 parser found {len(parser.errors)} errors: {parser.errors[:5]}")
-PYTHON
+    /usr/bin/python3 "$here/html5_errors.py" "$work/span.html" || failures=$((failures + 1))
     node "$here/editors/span_colours.mjs" "$work/font.html" "$work/span.html" >"$work/shown"
     /usr/bin/python3 - "$work/shown" "$method" "$work/text.txt" <<'PYTHON' || failures=$((failures + 1))
 import json
