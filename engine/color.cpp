@@ -1,9 +1,9 @@
 #include "color.h"
 
-#include <bit>
 #include <cstddef>
 
 #include "hex.h"
+#include "random_color.h"
 #include "rounding.h"
 
 namespace lumivane {
@@ -51,31 +51,13 @@ std::optional<std::int32_t> RoundToInt32(double value) {
     return detail::RoundTo<std::int32_t>(value);
 }
 
-float Pcg32Random::Draw() {
-    constexpr float kScale = 1.0F / 16777216.0F;
-    return static_cast<float>(Next() >> 8U) * kScale;
-}
-
-std::uint32_t Pcg32Random::Next() {
-    const std::uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + kIncrement;
-    const auto xorShifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
-    const auto rotation = static_cast<int>(old >> 59U);
-    return std::rotr(xorShifted, rotation);
-}
-
 Pcg32Random& ProgramRandom() {
     static Pcg32Random source;
     return source;
 }
 
 std::int32_t RandomColor(RandomSource& random) {
-    const float u1 = random.Draw();
-    const float u2 = random.Draw();
-    const double first = 65000.0 * static_cast<double>(u1) + 1.0;
-    const float second = 300.0F * u2;
-    // Both draws lie in [0, 1), so the product stays far inside 32 bits.
-    return RoundToInt32(first * static_cast<double>(second)).value_or(0);
+    return detail::RandomColorOf(random);
 }
 
 }  // namespace lumivane

@@ -1,6 +1,7 @@
 // Colour values, their hexadecimal texts, the rounding rule and the random colour.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,12 +62,22 @@ public:
 // fast and of good statistical quality. Each draw keeps the top 24 bits of a 32-bit output,
 // which a float holds exactly, so the largest draw is 1 - 2^-24. A copy goes on from where the
 // original stood: what is drawn from it is drawn again.
+// Defined here, so that the engine's loops over long texts draw from it without a call.
 class Pcg32Random final : public RandomSource {
 public:
-    float Draw() override;
+    float Draw() override {
+        constexpr float kScale = 1.0F / 16777216.0F;  // 2^-24: the product is exact
+        return static_cast<float>(Next() >> 8U) * kScale;
+    }
 
 private:
-    std::uint32_t Next();
+    std::uint32_t Next() {
+        const std::uint64_t old = state_;
+        state_ = old * 6364136223846793005ULL + kIncrement;
+        const auto xorShifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
+        const auto rotation = static_cast<int>(old >> 59U);
+        return std::rotr(xorShifted, rotation);
+    }
 
     static constexpr std::uint64_t kIncrement = 0xDA3E39CB94B95BDBULL;
     std::uint64_t state_ = 0x853C49E6748FEA9BULL;

@@ -94,12 +94,16 @@ constexpr std::size_t MostUnitsPerCharacter(const FadeFormat& format) {
 // The limits of the writer: what stands before or after a character is held in small arrays of
 // fixed size, which are copied whole.
 inline constexpr std::size_t kMostOpeningUnits = 48;
+inline constexpr std::size_t kMostPrefixUnits = 24;
+inline constexpr std::size_t kMostAfterColorUnits = 8;
 inline constexpr std::size_t kMostClosingUnits = 16;
 
 // Whether the writer can write `format`. A format that a program keeps in a table is checked
 // when it is compiled: static_assert(Writable(format)).
 constexpr bool Writable(const FadeFormat& format) {
     return MostOpeningUnits(format) <= kMostOpeningUnits &&
+           format.opening.size() <= kMostPrefixUnits &&
+           format.afterColor.size() <= kMostAfterColorUnits &&
            format.closing.size() <= kMostClosingUnits && format.reset.size() <= kMostClosingUnits &&
            MostUnitsPerCharacter(format) <= OutputBuffer<char>::kMostRoom;
 }

@@ -55,9 +55,9 @@ constexpr std::string_view kReplacement<char> = "\xEF\xBF\xBD";
 template <>
 constexpr std::u16string_view kReplacement<char16_t> = u"\uFFFD";
 
-// Each channel of a colour in decimal, as a table: digits and their count.
+// Each channel of a colour in decimal, as a table: its digits, then ';', and how many digits.
 struct Decimal {
-    std::array<char, 3> digits{};
+    std::array<char, 4> text{};
     std::uint8_t length = 0;
 };
 constexpr std::array<Decimal, 256> kDecimals = [] {
@@ -65,87 +65,30 @@ constexpr std::array<Decimal, 256> kDecimals = [] {
     for (unsigned n = 0; n < 256; ++n) {
         Decimal& d = decimals[n];
         if (n >= 100) {
-            d.digits[d.length++] = static_cast<char>('0' + n / 100);
+            d.text[d.length++] = static_cast<char>('0' + n / 100);
         }
         if (n >= 10) {
-            d.digits[d.length++] = static_cast<char>('0' + n / 10 % 10);
+            d.text[d.length++] = static_cast<char>('0' + n / 10 % 10);
         }
-        d.digits[d.length++] = static_cast<char>('0' + n % 10);
+        d.text[d.length++] = static_cast<char>('0' + n % 10);
+        d.text[d.length] = ';';
     }
     return decimals;
 }();
 
+// Writes a channel's digits and the ';' behind them, which the next channel overwrites.
 template <typename Char>
 Char* WriteDecimal(Char* out, std::uint32_t channel) {
     const Decimal& d = kDecimals[channel & 0xFFU];
-    out[0] = static_cast<Char>(d.digits[0]);
-    out[1] = static_cast<Char>(d.digits[1]);
-    out[2] = static_cast<Char>(d.digits[2]);
+    if constexpr (sizeof(Char) == 1) {
+        std::memcpy(out, d.text.data(), d.text.size());
+    } else {
+        for (std::size_t i = 0; i < d.text.size(); ++i) {
+            out[i] = static_cast<Char>(d.text[i]);
+        }
+    }
     return out + d.length;
 }
-
-template <typename Char>
-Char* WriteAscii(Char* out, std::string_view ascii) {
-    for (const char c : ascii) {
-        *out++ = static_cast<Char>(static_cast<unsigned char>(c));
-    }
-    return out;
-}
-
-// What stands before each character of one colour, made again only when the colour changes:
-// long texts give many characters in a row the same colour.
-template <typename Char>
-class Opening {
-public:
-    explicit Opening(const FadeFormat& format) : format_(format) {}
-
-    Char* WriteTo(Char* out, ColorText color) {
-        if (!set_ || color != color_) {
-            Set(color);
-        }
-        // Two fixed sizes of copy: every format so far fits the shorter.
-        if (length_ <= kShort) {
-            std::memcpy(out, units_.data(), kShort * sizeof(Char));
-        } else {
-            std::memcpy(out, units_.data(), sizeof(units_));
-        }
-        return out + length_;
-    }
-
-private:
-    static constexpr std::size_t kShort = 32;
-
-    void Set(ColorText color) {
-        set_ = true;
-        color_ = color;
-        Char* out = WriteAscii(units_.data(), format_.opening);
-        switch (format_.color) {
-            case ColorSyntax::MarkupDigits:
-                out = detail::WriteHex(out, color.value, color.digits);
-                break;
-            case ColorSyntax::Hex:
-                out = detail::WriteHex(out, detail::ShownColor(color.value, color.digits), 6);
-                break;
-            case ColorSyntax::Decimal: {
-                const std::uint32_t shown = detail::ShownColor(color.value, color.digits);
-                out = WriteDecimal(out, shown >> 16U);
-                *out++ = ';';
-                out = WriteDecimal(out, shown >> 8U);
-                *out++ = ';';
-                out = WriteDecimal(out, shown);
-                break;
-            }
-        }
-        out = WriteAscii(out, format_.afterColor);
-        length_ = static_cast<std::size_t>(out - units_.data());
-    }
-
-    const FadeFormat& format_;
-    std::array<Char, kMostOpeningUnits> units_{};
-    std::size_t length_ = 0;
-    ColorText color_;
-    bool set_ = false;
-};
 
 // The kind of each character by its first unit, looked up in the writer's loop: ASCII and, in
 // UTF-16, Latin-1 by the unit itself; Look for the few first units whose characters need their
@@ -233,154 +176,222 @@ std::array<bool, 256> UpperBytesToLook(const FadeFormat& format) {
     return look;
 }
 
-// The most units one character can take, with the copies of fixed size that write it.
-constexpr std::size_t kRoomPerCharacter = kMostOpeningUnits + 8 + kMostClosingUnits + 8;
+// The most units one character can take, with the copies of fixed size that write it: an
+// opening's prefix copied whole, or an opening with its colour and what follows, then the
+// character and the closing.
+constexpr std::size_t kRoomPerCharacter =
+    kMostOpeningUnits + kMostAfterColorUnits + kMostCharacterUnits + kMostClosingUnits;
 static_assert(kRoomPerCharacter <= OutputBuffer<char>::kMostRoom);
 
+// A format made ready to write in the output's units: its pieces, and the lookup of its
+// characters' kinds.
 template <typename Char>
-class FadeWriter {
-public:
-    FadeWriter(const FadeFormat& format, FadeColors& colors, OutputBuffer<Char>& out)
-        : format_(format),
-          colors_(colors),
-          out_(out),
-          opening_(format),
-          closing_(format.closing),
-          reset_(format.reset),
-          br_(kBr),
-          replacement_(kReplacement<Char>),
-          ampersand_(detail::EscapeOf(CharacterKind::Ampersand)),
-          lessThan_(detail::EscapeOf(CharacterKind::LessThan)),
-          greaterThan_(detail::EscapeOf(CharacterKind::GreaterThan)),
-          firstUnits_(FirstUnitLookups<Char>(format)),
-          upperBytes_(UpperBytesToLook(format)) {}
+struct Parts {
+    explicit Parts(const FadeFormat& format)
+        : format(format),
+          prefix(format.opening),
+          colorAt(format.opening.size()),
+          afterColor(format.afterColor),
+          closing(format.closing),
+          reset(format.reset),
+          br(kBr),
+          replacement(kReplacement<Char>),
+          ampersand(detail::EscapeOf(CharacterKind::Ampersand)),
+          lessThan(detail::EscapeOf(CharacterKind::LessThan)),
+          greaterThan(detail::EscapeOf(CharacterKind::GreaterThan)),
+          firstUnits(FirstUnitLookups<Char>(format)),
+          upperBytes(UpperBytesToLook(format)) {}
 
-    void Write(std::basic_string_view<Char> text) {
-        const Char* in = text.data();
-        const Char* const end = in + text.size();
-        while (in < end) {
-            const std::span<Char> room = out_.Room(kRoomPerCharacter);
-            Char* out = room.data();
-            Char* const last = out + room.size() - kRoomPerCharacter;
-            while (in < end && out <= last) {
-                const std::size_t length =
-                    detail::CharacterLength(text, static_cast<std::size_t>(in - text.data()));
-                const ColorText color = colors_.Next();
-                const Lookup lookup = LookupAt(in, length);
-                if (lookup == Lookup::LineBreak) {
-                    out = LineBreak(out, in, length);
-                } else {
-                    out = Character(out, in, end, length, lookup, color);
+    const FadeFormat& format;
+    Piece<Char, kMostPrefixUnits> prefix;  // what stands before the colour
+    std::size_t colorAt;
+    Piece<Char, kMostAfterColorUnits> afterColor;
+    Piece<Char, kMostClosingUnits> closing;
+    Piece<Char, kMostClosingUnits> reset;
+    Piece<Char, 8> br;
+    Piece<Char, 4> replacement;
+    Piece<Char, 8> ampersand;
+    Piece<Char, 8> lessThan;
+    Piece<Char, 8> greaterThan;
+    std::array<Lookup, 256> firstUnits;
+    std::array<bool, 256> upperBytes;
+};
+
+// The kind of the character of `length` units at `in`.
+template <typename Char>
+[[gnu::always_inline]] inline Lookup LookupAt(const Parts<Char>& parts, const Char* in,
+                                              std::size_t length) {
+    const auto first = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(*in));
+    Lookup lookup = Lookup::Plain;
+    if (first < 0x100) {
+        lookup = parts.firstUnits[first];
+    } else if (parts.upperBytes[first >> 8U]) {
+        lookup = Lookup::Look;
+    }
+    if (lookup == Lookup::Look) {
+        lookup = LookupOf(KindOf(detail::CodePoint(in, length), parts.format));
+    }
+    return lookup;
+}
+
+// The opening of `color`, what stands before a character of that colour, written at `out`,
+// which has room for the copies of fixed size.
+template <typename Char, ColorSyntax Syntax>
+[[gnu::always_inline]] inline Char* WriteOpening(const Parts<Char>& parts, ColorText color,
+                                                 Char* out) {
+    parts.prefix.WriteTo(out);
+    out += parts.colorAt;
+    if constexpr (Syntax == ColorSyntax::MarkupDigits) {
+        out = detail::WriteHex(out, color.value, color.digits);
+    } else if constexpr (Syntax == ColorSyntax::Hex) {
+        out = detail::WriteHex(out, detail::ShownColor(color.value, color.digits), 6);
+    } else {
+        const std::uint32_t shown = detail::ShownColor(color.value, color.digits);
+        out = WriteDecimal(out, shown >> 16U) + 1;  // past its ';'
+        out = WriteDecimal(out, shown >> 8U) + 1;
+        out = WriteDecimal(out, shown);
+    }
+    return parts.afterColor.WriteTo(out);
+}
+
+// The character's units; where four more can be read, as one fixed-size copy.
+template <typename Char>
+Char* CopyCharacter(Char* out, const Char* in, const Char* end, std::size_t length) {
+    if constexpr (sizeof(Char) == 1) {
+        if (end - in >= 4) {
+            std::memcpy(out, in, 4);
+        } else {
+            std::memcpy(out, in, length);
+        }
+    } else {
+        out[0] = in[0];
+        out[1] = length > 1 ? in[1] : Char{};
+    }
+    return out + length;
+}
+
+// Writes the fade of `text` in a format of `Syntax` by `Method`: one loop for each pair, so that
+// the method's colours and the colour's syntax are worked out inline. What the loop keeps from
+// one character to the next is held in locals, which stores through the output's pointer cannot
+// be taken to change.
+template <typename Char, FadeMethod Method, ColorSyntax Syntax>
+void Loop(const Parts<Char>& parts, std::basic_string_view<Char> text, ColorValue start,
+          ColorValue end, RandomSource& random, OutputBuffer<Char>& buffer) {
+    // Random Colors needs no count of the characters.
+    const std::size_t count = Method == FadeMethod::Random ? 0 : detail::CharacterCount(text);
+    FadeColors colors(Method, start, end, count, random);
+    const LineBreaks lineBreaks = parts.format.lineBreaks;
+    const bool resets = !parts.reset.Empty();
+
+    // The last colour written, and its opening kept once that colour repeats: a colour that
+    // follows another is written straight into the output, one that repeats (as Original Fade's
+    // long runs do) copied whole. Copying what was just written in small pieces would wait for
+    // those writes, so Random Colors, whose every colour is new, never copies.
+    ColorText last;
+    bool written = false;
+    bool kept = false;
+    std::array<Char, kMostOpeningUnits + kMostAfterColorUnits> keep{};
+    std::size_t keptLength = 0;
+    constexpr std::size_t kShort = 32;  // the shorter copy, which every format so far fits
+
+    bool colored = false;      // a colour is on that the format's reset turns off
+    bool afterReturn = false;  // the last character was a CR, whose LF belongs to its break
+
+    const Char* in = text.data();
+    const Char* const inEnd = in + text.size();
+    while (in < inEnd) {
+        const std::span<Char> room = buffer.Room(kRoomPerCharacter);
+        Char* out = room.data();
+        Char* const outLast = out + room.size() - kRoomPerCharacter;
+        while (in < inEnd && out <= outLast) {
+            const std::size_t length =
+                detail::CharacterLength(text, static_cast<std::size_t>(in - text.data()));
+            const ColorText color = colors.template Next<Method>();
+            const Lookup lookup = LookupAt(parts, in, length);
+            if (lookup == Lookup::LineBreak) {
+                // No colour, as the format's rule says; CR LF is one break.
+                const bool secondOfPair = afterReturn && *in == Char{'\n'};
+                afterReturn = *in == Char{'\r'};
+                if (colored && resets) {
+                    out = parts.reset.WriteTo(out);
+                }
+                colored = false;
+                if (lineBreaks != LineBreaks::Bare && !secondOfPair) {
+                    out = parts.br.WriteTo(out);
+                }
+                if (lineBreaks != LineBreaks::Br) {
+                    std::memcpy(out, in, length * sizeof(Char));
+                    out += length;
                 }
                 in += length;
+                continue;
             }
-            out_.Commit(out);
-        }
-        if (colored_ && !reset_.Empty()) {
-            const std::span<Char> room = out_.Room(kRoomPerCharacter);
-            out_.Commit(reset_.WriteTo(room.data()));
-        }
-    }
-
-private:
-    Lookup LookupAt(const Char* in, std::size_t length) const {
-        const auto first = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(*in));
-        Lookup lookup = Lookup::Plain;
-        if (first < 0x100) {
-            lookup = firstUnits_[first];
-        } else if (upperBytes_[first >> 8U]) {
-            lookup = Lookup::Look;
-        }
-        if (lookup == Lookup::Look) {
-            lookup = LookupOf(KindOf(detail::CodePoint(in, length), format_));
-        }
-        return lookup;
-    }
-
-    Char* Character(Char* out, const Char* in, const Char* end, std::size_t length, Lookup lookup,
-                    ColorText color) {
-        afterReturn_ = false;
-        out = opening_.WriteTo(out, color);
-        switch (lookup) {
-            case Lookup::Plain:
-            case Lookup::Look:
-            case Lookup::LineBreak:
-                out = CopyCharacter(out, in, end, length);
-                break;
-            case Lookup::Replaced:
-                out = replacement_.WriteTo(out);
-                break;
-            case Lookup::Ampersand:
-                out = ampersand_.WriteTo(out);
-                break;
-            case Lookup::LessThan:
-                out = lessThan_.WriteTo(out);
-                break;
-            case Lookup::GreaterThan:
-                out = greaterThan_.WriteTo(out);
-                break;
-        }
-        colored_ = true;
-        return closing_.WriteTo(out);
-    }
-
-    // A line break with no colour, as the format's rule says; CR LF is one break.
-    Char* LineBreak(Char* out, const Char* in, std::size_t length) {
-        const bool secondOfPair = afterReturn_ && *in == Char{'\n'};
-        afterReturn_ = *in == Char{'\r'};
-        if (colored_ && !reset_.Empty()) {
-            out = reset_.WriteTo(out);
-        }
-        colored_ = false;
-        switch (format_.lineBreaks) {
-            case LineBreaks::Colored:  // coloured like any other character, not here
-            case LineBreaks::Bare:
-                break;
-            case LineBreaks::BrThenBare:
-            case LineBreaks::Br:
-                if (!secondOfPair) {
-                    out = br_.WriteTo(out);
-                }
-                break;
-        }
-        if (format_.lineBreaks == LineBreaks::Br) {
-            return out;
-        }
-        std::memcpy(out, in, length * sizeof(Char));
-        return out + length;
-    }
-
-    // The character's units; where four more can be read, as one fixed-size copy.
-    static Char* CopyCharacter(Char* out, const Char* in, const Char* end, std::size_t length) {
-        if constexpr (sizeof(Char) == 1) {
-            if (end - in >= 4) {
-                std::memcpy(out, in, 4);
+            afterReturn = false;
+            // Random Colors' colours hardly ever repeat: each is written as new.
+            if (Method == FadeMethod::Random || !written || color != last) {
+                last = color;
+                written = true;
+                kept = false;
+                out = WriteOpening<Char, Syntax>(parts, color, out);
             } else {
-                std::memcpy(out, in, length);
+                if (!kept) {
+                    keptLength = static_cast<std::size_t>(
+                        WriteOpening<Char, Syntax>(parts, color, keep.data()) - keep.data());
+                    kept = true;
+                }
+                if (keptLength <= kShort) {
+                    std::memcpy(out, keep.data(), kShort * sizeof(Char));
+                } else {
+                    std::memcpy(out, keep.data(), sizeof(keep));
+                }
+                out += keptLength;
             }
-        } else {
-            out[0] = in[0];
-            out[1] = length > 1 ? in[1] : Char{};
+            switch (lookup) {
+                case Lookup::Plain:
+                case Lookup::Look:
+                case Lookup::LineBreak:
+                    out = CopyCharacter(out, in, inEnd, length);
+                    break;
+                case Lookup::Replaced:
+                    out = parts.replacement.WriteTo(out);
+                    break;
+                case Lookup::Ampersand:
+                    out = parts.ampersand.WriteTo(out);
+                    break;
+                case Lookup::LessThan:
+                    out = parts.lessThan.WriteTo(out);
+                    break;
+                case Lookup::GreaterThan:
+                    out = parts.greaterThan.WriteTo(out);
+                    break;
+            }
+            out = parts.closing.WriteTo(out);
+            colored = true;
+            in += length;
         }
-        return out + length;
+        buffer.Commit(out);
     }
+    if (colored && resets) {
+        const std::span<Char> room = buffer.Room(kRoomPerCharacter);
+        buffer.Commit(parts.reset.WriteTo(room.data()));
+    }
+}
 
-    const FadeFormat& format_;
-    FadeColors& colors_;
-    OutputBuffer<Char>& out_;
-    Opening<Char> opening_;
-    Piece<Char, kMostClosingUnits> closing_;
-    Piece<Char, kMostClosingUnits> reset_;
-    Piece<Char, 8> br_;
-    Piece<Char, 4> replacement_;
-    Piece<Char, 8> ampersand_;
-    Piece<Char, 8> lessThan_;
-    Piece<Char, 8> greaterThan_;
-    std::array<Lookup, 256> firstUnits_;
-    std::array<bool, 256> upperBytes_;
-    bool colored_ = false;      // a colour is on that the format's reset turns off
-    bool afterReturn_ = false;  // the last character was a CR, whose LF belongs to its break
-};
+template <typename Char, FadeMethod Method>
+void LoopBySyntax(const Parts<Char>& parts, std::basic_string_view<Char> text, ColorValue start,
+                  ColorValue end, RandomSource& random, OutputBuffer<Char>& buffer) {
+    switch (parts.format.color) {
+        case ColorSyntax::MarkupDigits:
+            Loop<Char, Method, ColorSyntax::MarkupDigits>(parts, text, start, end, random, buffer);
+            break;
+        case ColorSyntax::Hex:
+            Loop<Char, Method, ColorSyntax::Hex>(parts, text, start, end, random, buffer);
+            break;
+        case ColorSyntax::Decimal:
+            Loop<Char, Method, ColorSyntax::Decimal>(parts, text, start, end, random, buffer);
+            break;
+    }
+}
 
 template <typename Char>
 bool Write(std::basic_string_view<Char> text, const FadeFormat& format, FadeMethod method,
@@ -388,8 +399,18 @@ bool Write(std::basic_string_view<Char> text, const FadeFormat& format, FadeMeth
     if (text.empty() || !Writable(format)) {
         return false;
     }
-    FadeColors colors(method, start, end, detail::CharacterCount(text), random);
-    FadeWriter<Char>(format, colors, out).Write(text);
+    const Parts<Char> parts(format);
+    switch (method) {
+        case FadeMethod::Original:
+            LoopBySyntax<Char, FadeMethod::Original>(parts, text, start, end, random, out);
+            break;
+        case FadeMethod::New:
+            LoopBySyntax<Char, FadeMethod::New>(parts, text, start, end, random, out);
+            break;
+        case FadeMethod::Random:
+            LoopBySyntax<Char, FadeMethod::Random>(parts, text, start, end, random, out);
+            break;
+    }
     return true;
 }
 

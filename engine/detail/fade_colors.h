@@ -10,6 +10,7 @@
 #include "fade.h"
 #include "hex.h"
 #include "methods.h"
+#include "random_color.h"
 
 namespace lumivane::detail {
 
@@ -23,8 +24,9 @@ struct ColorText {
 };
 
 // The colour texts of the `count` characters of a fade by `method`, in text order, as
-// GenerateFade writes them; Random Colors draws from `random` as each one is asked for. Next is
-// inline, so that a writer's loop over a long text costs no call per character.
+// GenerateFade writes them; Random Colors draws from `random` as each one is asked for, and
+// needs no count. Next is inline, so that a writer's loop over a long text costs no call per
+// character.
 //
 // Original Fade gives long texts long runs of one colour, and each channel only ever moves one
 // way (a product and a sum rounded to nearest are monotone in k, and so is the rounding rule),
@@ -39,47 +41,57 @@ public:
           channels_(start, end, static_cast<double>(std::max<std::size_t>(count, 1))),
           packed_(start, end, static_cast<std::int64_t>(std::max<std::size_t>(count, 1))),
           random_(random),
-          minDigits_(method == FadeMethod::Original ? 6 : 1),
-          mostDigits_(MostDigits(method, start, end)) {}
+          program_(dynamic_cast<Pcg32Random*>(&random)) {
+        if (program_ != nullptr) {
+            draws_ = *program_;
+        }
+    }
+    // The program's source goes on from where the draws stopped, exceptions or not.
+    ~FadeColors() {
+        if (program_ != nullptr) {
+            *program_ = draws_;
+        }
+    }
+    FadeColors(const FadeColors&) = delete;
+    FadeColors& operator=(const FadeColors&) = delete;
 
-    // The most digits that any of the colour texts has.
-    int MostDigits() const { return mostDigits_; }
+    FadeMethod Method() const { return method_; }
 
     ColorText Next() {
-        std::uint32_t value = 0;
         switch (method_) {
             case FadeMethod::Original:
-                if (k_ >= runEnd_) {
-                    StartRun();
-                }
-                ++k_;
-                return {runValue_, 6};
+                return Next<FadeMethod::Original>();
             case FadeMethod::New:
-                value = static_cast<std::uint32_t>(packed_.At(static_cast<std::int64_t>(k_++)));
-                break;
+                return Next<FadeMethod::New>();
             case FadeMethod::Random:
-                value = static_cast<std::uint32_t>(RandomColor(random_));
-                break;
+                return Next<FadeMethod::Random>();
         }
-        return {value, HexDigitCount(value, minDigits_)};
+        return {};
+    }
+
+    // The same, for a loop that knows the method, which must be this fade's.
+    template <FadeMethod Method>
+    ColorText Next() {
+        if constexpr (Method == FadeMethod::Original) {
+            if (k_ >= runEnd_) {
+                StartRun();
+            }
+            ++k_;
+            return {runValue_, 6};
+        } else if constexpr (Method == FadeMethod::New) {
+            const auto value =
+                static_cast<std::uint32_t>(packed_.At(static_cast<std::int64_t>(k_++)));
+            return {value, HexDigitCount(value)};
+        } else {
+            // The program's own source, known for what it is, draws from a copy of its own,
+            // which a loop keeps in registers, without a call.
+            const auto value = static_cast<std::uint32_t>(
+                program_ != nullptr ? RandomColorOf(draws_) : RandomColorOf(random_));
+            return {value, HexDigitCount(value)};
+        }
     }
 
 private:
-    static int MostDigits(FadeMethod method, ColorValue start, ColorValue end) {
-        switch (method) {
-            case FadeMethod::Original:
-                return 6;
-            case FadeMethod::New:
-                // Every value lies between start and end (of one sign, or crossing zero into the
-                // negative values, which take eight), so neither has fewer digits than any.
-                return std::max(HexDigitCount(static_cast<std::uint32_t>(start)),
-                                HexDigitCount(static_cast<std::uint32_t>(end)));
-            case FadeMethod::Random:
-                return HexDigitCount(static_cast<std::uint32_t>(kLargestRandomColor));
-        }
-        return 8;
-    }
-
     // The web colour text is MakeColor2(red, green, blue), the channels in the reverse of a
     // colour value's order: with every channel in 0 to 255, the six digits of the number
     // PackColor(red, green, blue), 0xRRGGBB.
@@ -112,11 +124,11 @@ private:
     ChannelFade channels_;
     PackedFade packed_;
     RandomSource& random_;
+    Pcg32Random* program_;
+    Pcg32Random draws_;
     std::size_t k_ = 0;
     std::size_t runEnd_ = 0;  // Original Fade: the first step past the run of runValue_
     std::uint32_t runValue_ = 0;
-    int minDigits_;
-    int mostDigits_;
 };
 
 }  // namespace lumivane::detail

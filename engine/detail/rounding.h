@@ -19,6 +19,12 @@ inline double RoundHalfEven(double value) {
     return (value + shift) - shift;
 }
 
+// The same for a value known to lie in [0, 2^52), with no test: the random colour's product.
+inline double RoundHalfEvenSmall(double value) {
+    constexpr double kNoFractionBits = 4503599627370496.0;  // 2^52
+    return (value + kNoFractionBits) - kNoFractionBits;
+}
+
 // RoundHalfEven as an `Int`, or nullopt when the result does not fit (or is not a number).
 template <typename Int>
 std::optional<Int> RoundTo(double value) {
