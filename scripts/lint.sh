@@ -11,7 +11,9 @@ source scripts/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" shellcheck clang-tidy
 
-mapfile -t scripts < <(find . -name '*.sh' -not -path './build*' -not -path './.git/*' | sort)
+# The project's own scripts: not those that npm brings into node_modules.
+mapfile -t scripts < <(find . -name '*.sh' -not -path './build*' -not -path './.git/*' \
+    -not -path '*/node_modules/*' | sort)
 shellcheck --severity=warning --external-sources "${scripts[@]}"
 echo "shellcheck: ${#scripts[@]} scripts, no warnings"
 
