@@ -26,12 +26,9 @@ esac
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 ensure_editors
 builds=(release sanitize)
-cmake -S . -B build/release -G Ninja -DLUMIVANE_WARNINGS_AS_ERRORS=ON \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake -S . -B build/sanitize -G Ninja -DLUMIVANE_WARNINGS_AS_ERRORS=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVANE_SANITIZE=ON -DLUMIVANE_BUILD_BENCH=OFF >/dev/null
 for build in "${builds[@]}"; do
-    cmake --build "build/$build"
+    cmake --preset "$build" >/dev/null
+    cmake --build --preset "$build"
 done
 
 busy=()
@@ -55,8 +52,7 @@ failures=0
 for run in $(seq "$runs"); do
     for build in "${builds[@]}"; do
         log=build/repeat/$build-$run.log
-        ctest --test-dir "build/$build" -L desktop -E real_input_storm --output-on-failure \
-            --timeout 300 >"$log" 2>&1 || true
+        ctest --preset "$build" -L desktop -E real_input_storm >"$log" 2>&1 || true
         while read -r name result; do
             [ -n "${ran[$name,$build]:-}" ] || [ "$build" != "${builds[0]}" ] || tests+=("$name")
             ran[$name,$build]=$((${ran[$name,$build]:-0} + 1))
