@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Proof that the desktop tests do not flake: runs every test that drives the real program on a
 # virtual desktop (ctest's label desktop, the two-minute storm aside) N times in a row, 20 unless
-# given, in both builds of the test command, the optimised one and the sanitizer one, and counts
-# per test and build how often it passed; a run in which a test was skipped counts as failed.
+# given, in the test command's optimised build and its sanitizer build, and counts per test and
+# build how often it passed; a run in which a test was skipped counts as failed.
 # With --load, two busy processes load the machine meanwhile, as other work on a shared machine
 # would. The output of every run that failed or skipped is kept in build/repeat/.
 #   scripts/repeat_desktop_tests.sh [--load] [N]

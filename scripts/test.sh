@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an optimised build with
 # warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer, where two
-# minutes of random real input storm the program on a virtual X server. Then checks the sources
-# with shellcheck and clang-tidy, fuzzes the engine, the text display and lumivane-fade's UTF-8
-# reading, half a minute each (LUMIVANE_FUZZ_SECONDS), and checks the installation and the
-# Debian package. Everything a test needs is installed first, so a test that skips fails it.
-# Each build is a preset of CMakePresets.json, in build/PRESET.
+# minutes of random real input storm the program on a virtual X server. The engine's and
+# lumivane-fade's tests run a third time in a 32-bit x86 build, where size_t has 32 bits. Then
+# checks the sources with shellcheck and clang-tidy, fuzzes the engine, the text display and
+# lumivane-fade's UTF-8 reading, half a minute each (LUMIVANE_FUZZ_SECONDS), and checks the
+# installation and the Debian package. Everything a test needs is installed first, so a test
+# that skips fails it. Each build is a preset of CMakePresets.json, in build/PRESET.
 #
 # With --quick: the optimised build with warnings as errors and its tests without the desktop
-# (ctest -LE desktop); no sanitizer build, no checks of the sources, no fuzzing, no package.
+# (ctest -LE desktop); no sanitizer build, no 32-bit build, no checks of the sources, no fuzzing,
+# no package.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
@@ -43,11 +45,12 @@ if $quick; then
     exit 0
 fi
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${X86_32_PACKAGES[@]}"
 ensure_editors
 selection=()
 build_and_test release
 bash scripts/lint.sh
 build_and_test sanitize
+build_and_test x86-32
 bash scripts/fuzz.sh
 bash scripts/package.sh
