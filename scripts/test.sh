@@ -45,12 +45,22 @@ if $quick; then
     exit 0
 fi
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${X86_32_PACKAGES[@]}"
-ensure_editors
+# Runs a stage and says how long it took, to keep an eye on continuous integration's time.
+stages=()
+stage() {
+    local name=$1 start=$SECONDS
+    shift
+    "$@"
+    stages+=("$(printf '%-34s %5d s' "$name" $((SECONDS - start)))")
+}
+
+stage "setup" ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${X86_32_PACKAGES[@]}"
+stage "setup of the web editors" ensure_editors
 selection=()
-build_and_test release
-bash scripts/lint.sh
-build_and_test sanitize
-build_and_test x86-32
-bash scripts/fuzz.sh
-bash scripts/package.sh
+stage "optimised build and tests" build_and_test release
+stage "shellcheck and clang-tidy" bash scripts/lint.sh
+stage "sanitizer build and tests" build_and_test sanitize
+stage "32-bit build and tests" build_and_test x86-32
+stage "fuzzing" bash scripts/fuzz.sh
+stage "package" bash scripts/package.sh
+printf '%s\n' "Every stage passed:" "${stages[@]}"
