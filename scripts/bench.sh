@@ -9,8 +9,8 @@ cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" toilet lolcat time
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release --target engine_bench window_bench lumivane lumivane-fade
+cmake --preset release >/dev/null
+cmake --build --preset release --target engine_bench window_bench lumivane lumivane-fade
 build/release/bench/engine_bench "$@"
 build/release/bench/window_bench "$@"
 bash bench/peak_memory.sh build/release/window/lumivane

@@ -14,13 +14,9 @@ source scripts/setup.sh
 ensure_packages "${BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev
 seconds=${1:-${LUMIVANE_FUZZ_SECONDS:-30}}
 
-# The window is configured for its display library, which display_fuzz links; only the fuzz
-# targets are built.
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DLUMIVANE_BUILD_WINDOW=ON -DLUMIVANE_BUILD_TESTS=OFF \
-    -DLUMIVANE_BUILD_BENCH=OFF \
-    -DLUMIVANE_BUILD_FUZZ=ON -DLUMIVANE_SANITIZE=ON -DLUMIVANE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build/fuzz --target fade_fuzz display_fuzz utf8_fuzz formats_fuzz
+# Only the fuzz targets are built.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target fade_fuzz display_fuzz utf8_fuzz formats_fuzz
 
 for target in fade display utf8 formats; do
     corpus=build/fuzz/corpus/$target

@@ -11,13 +11,14 @@ source scripts/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" shellcheck clang-tidy
 
-mapfile -t scripts < <(find . -name '*.sh' -not -path './build*' -not -path './.git/*' | sort)
+# The project's own scripts: not those that npm brings into node_modules.
+mapfile -t scripts < <(find . -name '*.sh' -not -path './build*' -not -path './.git/*' \
+    -not -path '*/node_modules/*' | sort)
 shellcheck --severity=warning --external-sources "${scripts[@]}"
 echo "shellcheck: ${#scripts[@]} scripts, no warnings"
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DLUMIVANE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build/release
+cmake --preset release >/dev/null
+cmake --build --preset release
 run-clang-tidy -p build/release -quiet -j "$(nproc)" "$PWD/(engine|window|cli)/[^/]*\.cpp$" \
     >build/clang-tidy.log 2>&1 || {
     grep -E "(error|warning):" build/clang-tidy.log || cat build/clang-tidy.log

@@ -11,9 +11,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" desktop-file-utils appstream dpkg-dev lin
     man-db
 build=build/package
 stage=$build/stage
-cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DLUMIVANE_BUILD_TESTS=OFF -DLUMIVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build $build
+cmake --preset package >/dev/null
+cmake --build --preset package
 
 rm -rf $stage
 cmake --install $build --prefix "$PWD/$stage/usr"

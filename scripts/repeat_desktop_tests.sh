@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Proof that the desktop tests do not flake: runs every test that drives the real program on a
 # virtual desktop (ctest's label desktop, the two-minute storm aside) N times in a row, 20 unless
-# given, in both builds of the test command, the optimised one and the sanitizer one, and counts
-# per test and build how often it passed. With --load, two busy processes load the machine
-# meanwhile, as other work on a shared machine would. The output of every run that failed is
-# kept in build/repeat/.
+# given, in the test command's optimised build and its sanitizer build, and counts per test and
+# build how often it passed; a run in which a test was skipped counts as failed.
+# With --load, two busy processes load the machine meanwhile, as other work on a shared machine
+# would. The output of every run that failed or skipped is kept in build/repeat/.
 #   scripts/repeat_desktop_tests.sh [--load] [N]
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
@@ -26,12 +26,9 @@ esac
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 ensure_editors
 builds=(release sanitize)
-cmake -S . -B build/release -G Ninja -DLUMIVANE_WARNINGS_AS_ERRORS=ON \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake -S . -B build/sanitize -G Ninja -DLUMIVANE_WARNINGS_AS_ERRORS=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVANE_SANITIZE=ON -DLUMIVANE_BUILD_BENCH=OFF >/dev/null
 for build in "${builds[@]}"; do
-    cmake --build "build/$build"
+    cmake --preset "$build" >/dev/null
+    cmake --build --preset "$build"
 done
 
 busy=()
@@ -55,8 +52,7 @@ failures=0
 for run in $(seq "$runs"); do
     for build in "${builds[@]}"; do
         log=build/repeat/$build-$run.log
-        ctest --test-dir "build/$build" -L desktop -E real_input_storm --output-on-failure \
-            --timeout 300 >"$log" 2>&1 || true
+        ctest --preset "$build" -L desktop -E real_input_storm >"$log" 2>&1 || true
         while read -r name result; do
             [ -n "${ran[$name,$build]:-}" ] || [ "$build" != "${builds[0]}" ] || tests+=("$name")
             ran[$name,$build]=$((${ran[$name,$build]:-0} + 1))
@@ -64,11 +60,13 @@ for run in $(seq "$runs"); do
                 passed[$name,$build]=$((${passed[$name,$build]:-0} + 1))
             fi
         done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+ *(\*\*\*)?([A-Za-z]+).*/\1 \3/p' "$log")
-        if grep -q '100% tests passed' "$log"; then
+        # ctest says "100% tests passed" when some were skipped; a skip counts as a failure, as
+        # in the test command.
+        if grep -q '100% tests passed' "$log" && ! grep -q '(Skipped)$' "$log"; then
             rm "$log"
         else
             failures=$((failures + 1))
-            echo "run $run, $build: a test failed; its output is in $log"
+            echo "run $run, $build: a test failed or was skipped; its output is in $log"
         fi
     done
     echo "run $run of $runs done"

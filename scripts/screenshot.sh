@@ -26,9 +26,8 @@ if [ -z "${LUMIVANE_VIRTUAL_DESKTOP:-}" ]; then
     packages=(xvfb xauth imagemagick x11-utils xdotool fonts-dejavu-core dbus-daemon)
     [ $shot = dark ] && packages+=(qt6-gtk-platformtheme)
     ensure_packages "${BUILD_PACKAGES[@]}" "${packages[@]}"
-    cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DLUMIVANE_BUILD_TESTS=OFF -DLUMIVANE_BUILD_BENCH=OFF >/dev/null
-    cmake --build build/app --target lumivane
+    cmake --preset app >/dev/null
+    cmake --build --preset app --target lumivane
 fi
 run_on_virtual_desktop "$0" "$@"
 begin_desktop_test screenshot

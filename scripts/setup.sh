@@ -41,6 +41,11 @@ DESKTOP_PACKAGES=(xvfb xauth xdotool xclip x11-utils imagemagick dbus-daemon at-
     tmux python3-html5lib)
 # shellcheck disable=SC2034
 TEST_PACKAGES=("${TEST_LIBRARIES[@]}" "${DESKTOP_PACKAGES[@]}")
+# What the 32-bit x86 build of the engine and lumivane-fade needs (the test command's third
+# build): gcc's 32-bit libraries, GoogleTest's sources to build for them, and qemu's user mode,
+# which runs the tests where the kernel runs no 32-bit program.
+# shellcheck disable=SC2034
+X86_32_PACKAGES=(g++-multilib googletest qemu-user)
 
 # The web's rich-text editors that a desktop test pastes into (tests/editors), at the versions its
 # package-lock.json pins, with Node.js and Debian's Chromium to run them. npm comes with some

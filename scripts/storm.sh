@@ -8,7 +8,6 @@ cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-cmake -S . -B build/sanitize -G Ninja -DLUMIVANE_WARNINGS_AS_ERRORS=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVANE_SANITIZE=ON -DLUMIVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build/sanitize --target lumivane
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize --target lumivane
 exec bash tests/storm_test.sh build/sanitize/window/lumivane "${1:-600}" ${2:+"$2"}

@@ -16,8 +16,11 @@ failures=0
 for method in original new random; do
     "$fade" -m "$method" "$work/text.txt" >"$work/font.html"
     rm -f "$work/done"
+    # The pane's command as words of its own, which tmux runs without a shell's reading, so that
+    # paths with spaces stay whole; bash gets them as its arguments.
     tmux -S "$socket" -f /dev/null new-session -d -x 120 -y 10 \
-        "$fade -m $method -f ansi $work/text.txt; printf END; touch $work/done; sleep 60"
+        bash -c '"$1" -m "$2" -f ansi "$3"; printf END; touch "$4"; sleep 60' pane \
+        "$fade" "$method" "$work/text.txt" "$work/done"
     for _ in $(seq 100); do
         [ -e "$work/done" ] && break
         sleep 0.05
