@@ -91,7 +91,11 @@ def run(command, stdin_path=os.devnull, keep=None, peak=False):
     on it gives the processor time of the program alone. Its ru_maxrss is no use, though: exec
     records the resident size of the memory it leaves, which after a vfork is this script's.
     With `peak`, GNU time starts the command instead and reads the peak of the program it
-    forked from its own small memory; the processor time is then GNU time's and not used."""
+    forked from its own small memory; the processor time is then GNU time's and not used.
+
+    The drain takes whatever the pipe holds as soon as it is there. A slower reader leaves the
+    writer waiting on a full pipe, and each wait costs the writer processor time, cat most as
+    it waits most: with 4 KiB reads cat takes twice as long or more, and the ratios shrink."""
     peak_path = None
     if peak:
         handle, peak_path = tempfile.mkstemp(prefix="lumivane-cli-bench-peak-")
