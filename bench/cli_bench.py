@@ -1,31 +1,48 @@
-"""lumivane-fade as whole processes, side by side in one run.
+"""lumivane-fade's processor time beside cat copying its output, every method and format.
 
-    cli_bench.py LUMIVANE_FADE [--runs N]
+    cli_bench.py LUMIVANE_FADE [--against OTHER_FADE] [--runs N] [--quick]
 
-Writes two texts of a million characters from a fixed seed: English prose, and prose full of
-accents, CJK and emoji. For each format and each text it times, run after run in turn:
-- lumivane-fade writing the fade into a file;
-- cat copying that same output to the same place: the least that writing so much costs;
-and for each text toilet's HTML export (toilet -f term --gay -E html) beside the default format.
-lolcat (lolcat -t -f), which takes seconds, runs once per text beside the ansi format, as a
-figure. Ten million characters of English show that the time grows linearly and bound the peak
-memory. Each figure is a median over the runs, and each ratio the median of the ratios run by
-run, so that the machine's drift over the run counts for both sides alike. Peak memory is each
-process's own maximum resident size, as GNU time reads it. The goals are printed beside the
-figures; they are goals, not tests.
+Writes English prose and prose full of accents, CJK and emoji, of a million and of ten million
+characters, each from a fixed seed. For each text, size, method (-m original, new, random) and
+format (-f font, span, bbcode, ansi) it runs, pair after pair, after a warm-up:
+- lumivane-fade on the text file, its standard output a pipe that this script reads and throws
+  away;
+- cat copying a file that holds exactly that command's output into the same kind of pipe: the
+  least that writing so much costs.
+What is measured is each process's own processor time, user and system, from wait4 on the
+process itself; the ratio of a case is the median of the ratios pair by pair, so that the
+machine's drift counts for both sides alike, and every other pair runs in the opposite order.
+The goal is at most twice cat for each case.
+
+Peak memory is each process's own maximum resident size as GNU time reads it, in a run of its
+own; it is held to 3.5 bytes per input byte + 10 MB. toilet's HTML export (toilet -f term --gay
+-E html) runs beside the default format, and lolcat (lolcat -t -f), which takes seconds, once
+per text beside ansi, each on a million characters. Ten million characters of English against
+one million show that the time grows linearly.
+
+--against runs a second lumivane-fade in the same pairs, in turn with the first, each beside
+cat copying its own output, and prints its tables and the ratio of the two: a before and after
+under the same conditions. --quick takes only the million characters and leaves lolcat out.
+The goals are printed beside the figures; they are goals, not tests.
 """
 
 import argparse
+import filecmp
 import os
 import random
 import shutil
+import signal
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 
+METHODS = (("original", "Original Fade"), ("new", "New Fade"), ("random", "Random Colors"))
 FORMATS = ("font", "span", "bbcode", "ansi")
+TEXTS = ("English", "mixed")
+SIZES = ((1_000_000, "1M"), (10_000_000, "10M"))
+GNU_TIME = "/usr/bin/time"
+CAT = shutil.which("cat")
 
 ENGLISH = (
     "the of and to a in that is was he for it with as his on be at by I had this not are but "
@@ -61,117 +78,278 @@ def prose(characters, words, seed):
     return "".join(parts)[:characters]
 
 
-def run(command, stdin_path, stdout_path):
-    """Wall seconds and peak resident kilobytes of one run. GNU time starts the command, so that
-    its peak is its own: a process forked from this one would start with this one's memory."""
-    peak_path = stdout_path + ".peak"
-    with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
-        began = time.perf_counter()
-        status = subprocess.call(["/usr/bin/time", "-f", "%M", "-o", peak_path, *command],
-                                 stdin=stdin, stdout=stdout)
-        seconds = time.perf_counter() - began
-    if status != 0:
+# One buffer for every read of the pipes, so that the drain allocates nothing as it goes.
+DRAIN = bytearray(1 << 20)
+
+
+def run(command, stdin_path=os.devnull, keep=None, peak=False):
+    """Runs `command` with its standard output a pipe that is read to the end and thrown away
+    (or written to `keep`), and returns its processor seconds and, with `peak`, its peak
+    resident kilobytes.
+
+    posix_spawn starts it as vfork does, so the child costs nothing before its exec, and wait4
+    on it gives the processor time of the program alone. Its ru_maxrss is no use, though: exec
+    records the resident size of the memory it leaves, which after a vfork is this script's.
+    With `peak`, GNU time starts the command instead and reads the peak of the program it
+    forked from its own small memory; the processor time is then GNU time's and not used.
+
+    The drain takes whatever the pipe holds as soon as it is there. A slower reader leaves the
+    writer waiting on a full pipe, and each wait costs the writer processor time, cat most as
+    it waits most: with 4 KiB reads cat takes twice as long or more, and the ratios shrink."""
+    peak_path = None
+    if peak:
+        handle, peak_path = tempfile.mkstemp(prefix="lumivane-cli-bench-peak-")
+        os.close(handle)
+        command = [GNU_TIME, "-f", "%M", "-o", peak_path, *command]
+    read_end, write_end = os.pipe()
+    actions = [(os.POSIX_SPAWN_OPEN, 0, stdin_path, os.O_RDONLY, 0),
+               (os.POSIX_SPAWN_DUP2, write_end, 1)]
+    try:
+        # Python ignores SIGPIPE; the program gets it back, as from a shell.
+        pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions,
+                             setsigdef=(signal.SIGPIPE,))
+    finally:
+        os.close(write_end)  # else the drain never sees the end
+    with memoryview(DRAIN) as view:
+        while got := os.readv(read_end, [DRAIN]):
+            if keep is not None:
+                keep.write(view[:got])
+    os.close(read_end)
+    _, status, usage = os.wait4(pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"cli_bench: {' '.join(command)} failed with status {status}")
-    with open(peak_path) as peak:
-        return seconds, int(peak.read().split()[-1])
+    peak_kb = None
+    if peak_path is not None:
+        with open(peak_path) as peak_file:
+            peak_kb = int(peak_file.read().split()[-1])
+        os.remove(peak_path)
+    # The kernel counts the sum exactly; only its split into user and system is estimated.
+    return usage.ru_utime + usage.ru_stime, peak_kb
+
+
+def paired(commands, runs, stdin_paths=None):
+    """Processor seconds of each command, `runs` times each, run in turn; every other round
+    runs them backwards, so that neither side always follows the other."""
+    stdin_paths = stdin_paths or [os.devnull] * len(commands)
+    cpu = [[] for _ in commands]
+    for round_ in range(runs):
+        order = range(len(commands))
+        for k in (order if round_ % 2 == 0 else reversed(order)):
+            cpu[k].append(run(commands[k], stdin_paths[k])[0])
+    return cpu
+
+
+def median_ratio(a, b):
+    return statistics.median(x / y for x, y in zip(a, b))
+
+
+def ms(seconds):
+    return statistics.median(seconds) * 1000
+
+
+class Case:
+    """One text, size, method and format: for each build its output's size, peak memory, and
+    the processor times of the fade and of cat copying its output, pair by pair."""
+
+    def __init__(self, size, text, method, form):
+        self.size, self.text, self.method, self.form = size, text, method, form
+        self.output_bytes, self.peak_kb, self.fade, self.cat = [], [], [], []
+        self.same_output = True
+
+    def ratio(self, build):
+        return median_ratio(self.fade[build], self.cat[build])
+
+
+def measure(case, builds, text_path, folder, runs):
+    commands = [[build, "-m", case.method, "-f", case.form, text_path] for build in builds]
+    outputs = []
+    for k, command in enumerate(commands):
+        output = os.path.join(folder, f"output-{k}")
+        with open(output, "wb") as keep:
+            run(command, keep=keep)
+            keep.flush()
+            os.fsync(keep.fileno())  # no write-back of it while cat reads it
+        outputs.append(output)
+        case.output_bytes.append(os.path.getsize(output))
+    if len(outputs) == 2:
+        case.same_output = filecmp.cmp(outputs[0], outputs[1], shallow=False)
+    # The peak memory's own runs warm the page cache and the programs up as well.
+    for command in commands:
+        case.peak_kb.append(run(command, peak=True)[1])
+    cats = [[CAT, output] for output in outputs]
+    for command in cats:
+        run(command)
+    sides = [command for pair in zip(commands, cats) for command in pair]
+    cpu = paired(sides, runs)
+    case.fade, case.cat = cpu[0::2], cpu[1::2]
+    for output in outputs:
+        os.remove(output)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("fade", help="the lumivane-fade to measure")
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--against", metavar="OTHER_FADE",
+                        help="a second lumivane-fade, measured in turn with the first")
+    parser.add_argument("--runs", type=int, default=7, help="pairs per case (default 7)")
+    parser.add_argument("--quick", action="store_true",
+                        help="only the million characters, and no lolcat")
     arguments = parser.parse_args()
-    fade = os.path.abspath(arguments.fade)
+    if arguments.runs < 1:
+        parser.error("--runs must be at least 1")
+    builds = [os.path.abspath(arguments.fade)]
+    if arguments.against:
+        builds.append(os.path.abspath(arguments.against))
+    for build in builds:
+        if not os.access(build, os.X_OK):
+            sys.exit(f"cli_bench: {build} is not a program")
+    if not os.access(GNU_TIME, os.X_OK):
+        sys.exit("cli_bench: GNU time is needed for the peak memory (Debian's package time)")
     toilet = shutil.which("toilet")
     lolcat = shutil.which("lolcat") or shutil.which("lolcat", path="/usr/games")
-    if toilet is None or lolcat is None:
-        sys.exit("cli_bench: toilet and lolcat are needed (Debian's packages toilet, lolcat)")
+    sizes = SIZES[:1] if arguments.quick else SIZES
+    runs = arguments.runs
+    began = time.monotonic()
+    load_before = os.getloadavg()
+
+    def progress(message):
+        print(f"[{time.monotonic() - began:5.0f} s] {message}", file=sys.stderr, flush=True)
 
     folder = tempfile.mkdtemp(prefix="lumivane-cli-bench-")
     try:
         texts = {}
-        for name, characters, words in (("English", 1_000_000, ENGLISH),
-                                        ("mixed", 1_000_000, MIXED),
-                                        ("English 10M", 10_000_000, ENGLISH)):
-            path = os.path.join(folder, f"{name.replace(' ', '-')}.txt")
-            with open(path, "w", encoding="utf-8") as text:
-                text.write(prose(characters, words, seed=characters + len(name)))
-            texts[name] = path
-        out = os.path.join(folder, "out")
+        for characters, size in sizes:
+            for text, words in (("English", ENGLISH), ("mixed", MIXED)):
+                # The seeds of the first benchmark's three texts, and the same rule for the
+                # fourth, so that figures stay comparable from one version to the next.
+                name = text if size == "1M" else f"{text} {size}"
+                path = os.path.join(folder, f"{text}-{size}.txt")
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(prose(characters, words, seed=characters + len(name)))
+                    out.flush()
+                    os.fsync(out.fileno())
+                texts[size, text] = path
+        progress("texts written")
 
         cases = {}
-        for text in ("English", "mixed"):
-            for form in FORMATS:
-                written = os.path.join(folder, f"{text}.{form}")
-                run([fade, "-f", form, texts[text]], os.devnull, written)
-                cases[f"{form} {text}"] = ([fade, "-f", form, texts[text]], os.devnull)
-                cases[f"cat {form} {text}"] = (["cat", written], os.devnull)
-            cases[f"toilet {text}"] = ([toilet, "-f", "term", "--gay", "-E", "html"], texts[text])
-        for form in FORMATS:
-            cases[f"{form} English 10M"] = ([fade, "-f", form, texts["English 10M"]], os.devnull)
+        for _, size in sizes:
+            for text in TEXTS:
+                for method, _ in METHODS:
+                    for form in FORMATS:
+                        case = Case(size, text, method, form)
+                        measure(case, builds, texts[size, text], folder, runs)
+                        cases[size, text, method, form] = case
+                progress(f"{size} {text} measured")
 
-        seconds = {name: [] for name in cases}
-        peaks = {name: [] for name in cases}
-        for case in cases.values():  # a warm-up of the page cache and the programs
-            run(case[0], case[1], out)
-        for _ in range(arguments.runs):
-            for name, (command, stdin) in cases.items():
-                wall, peak = run(command, stdin, out)
-                seconds[name].append(wall)
-                peaks[name].append(peak)
-        lolcat_seconds = {}
-        for text in ("English", "mixed"):
-            lolcat_seconds[text], _ = run([lolcat, "-t", "-f"], texts[text], out)
+        others = []  # (what, its processor seconds, ratio to lumivane-fade, goal or None)
+        if toilet is not None:
+            for text in TEXTS:
+                fade = [builds[0], "-m", "original", "-f", "font", texts["1M", text]]
+                toilet_command = [toilet, "-f", "term", "--gay", "-E", "html"]
+                run(toilet_command, texts["1M", text])
+                cpu = paired([toilet_command, fade], runs, [texts["1M", text], os.devnull])
+                others.append((f"toilet -E html, {text}, beside font", cpu[0],
+                               median_ratio(cpu[0], cpu[1]), 10))
+            progress("toilet measured")
+        if lolcat is not None and not arguments.quick:
+            for text in TEXTS:
+                seconds = run([lolcat, "-t", "-f"], texts["1M", text])[0]
+                ansi = statistics.median(cases["1M", text, "original", "ansi"].fade[0])
+                others.append((f"lolcat -t -f, {text}, beside ansi (one run)", [seconds],
+                               seconds / ansi, None))
+            progress("lolcat measured")
+        load_after = os.getloadavg()
 
-        def ms(name):
-            return statistics.median(seconds[name]) * 1000
+        missed = {build: 0 for build in range(len(builds))}
 
-        def ratio(a, b):
-            return statistics.median(x / y for x, y in zip(seconds[a], seconds[b]))
-
-        missed = []
-
-        def goal(measured, limit, at_most=True):
+        def goal(measured, limit, build=0, at_most=True):
             met = measured <= limit if at_most else measured >= limit
             if not met:
-                missed.append(measured)
+                missed[build] += 1
             return "met" if met else "MISSED"
 
-        print(f"lumivane-fade on a million characters, {arguments.runs} runs in turn; medians")
-        print(f"{'format':8} {'text':8} {'output MB':>9} {'fade ms':>8} {'cat ms':>7} "
-              f"{'fade/cat':>8}  goal <= 2")
-        for text in ("English", "mixed"):
-            for form in FORMATS:
-                size = os.path.getsize(os.path.join(folder, f"{text}.{form}")) / 1e6
-                r = ratio(f"{form} {text}", f"cat {form} {text}")
-                print(f"{form:8} {text:8} {size:9.1f} {ms(f'{form} {text}'):8.1f} "
-                      f"{ms(f'cat {form} {text}'):7.1f} {r:8.2f}  {goal(r, 2)}")
+        print(f"lumivane-fade beside cat copying its output, both into a pipe that is read and "
+              f"thrown away: processor time (user + system), {runs} pairs in turn, medians; "
+              f"load average {load_before[0]:.2f} before, {load_after[0]:.2f} after, "
+              f"on {os.cpu_count()} processors")
+        for k, build in enumerate(builds):
+            print(f"{'AB'[k] if len(builds) > 1 else ' '} {build}")
         print()
-        print(f"{'beside others':34} {'ms':>8} {'ratio':>7}  goal")
-        for text in ("English", "mixed"):
-            r = ratio(f"toilet {text}", f"font {text}")
-            print(f"{'toilet -E html, ' + text:34} {ms(f'toilet {text}'):8.1f} {r:7.1f}  "
-                  f">= 10 × font: {goal(r, 10, at_most=False)}")
-        for text in ("English", "mixed"):
-            r = lolcat_seconds[text] * 1000 / ms(f"ansi {text}")
-            print(f"{'lolcat -t -f, ' + text + ' (one run)':34} "
-                  f"{lolcat_seconds[text] * 1000:8.0f} {r:7.0f}  × ansi (a figure)")
+        for _, size in sizes:
+            for text in TEXTS:
+                tables = [(f"{size} characters of {text} prose: fade / cat",
+                           lambda case: case.ratio(0))]
+                if len(builds) > 1:
+                    tables = [(f"{size} characters of {text} prose, {'AB'[k]}: fade / cat",
+                               lambda case, k=k: case.ratio(k)) for k in range(len(builds))]
+                    tables.append((f"{size} characters of {text} prose: B / A, processor time",
+                                   lambda case: median_ratio(case.fade[1], case.fade[0])))
+                for title, cell in tables:
+                    print(title)
+                    print(f"{'method':14} " + " ".join(f"{form:>7}" for form in FORMATS))
+                    for method, label in METHODS:
+                        print(f"{label:14} " + " ".join(
+                            f"{cell(cases[size, text, method, form]):7.2f}"
+                            for form in FORMATS))
+                    print()
+
+        def letter(k):
+            return f"{'AB'[k]} " if len(builds) > 1 else ""
+
+        print(f"{' ' * len(letter(0))}{'size':4} {'text':7} {'method':8} {'format':6} "
+              f"{'output MB':>9} {'fade ms':>8} {'cat ms':>8} {'fade/cat':>8}  goal <= 2")
+        for case in cases.values():
+            for k in range(len(builds)):
+                note = ""
+                if k == 1 and not case.same_output and case.method != "random":
+                    note = "  (output differs from A's)"
+                r = case.ratio(k)
+                print(f"{letter(k)}{case.size:4} {case.text:7} "
+                      f"{case.method:8} {case.form:6} {case.output_bytes[k] / 1e6:9.1f} "
+                      f"{ms(case.fade[k]):8.1f} {ms(case.cat[k]):8.1f} {r:8.2f}  "
+                      f"{goal(r, 2, k)}{note}")
         print()
-        print(f"{'peak memory':20} " + " ".join(f"{form:>7}" for form in FORMATS) +
-              "  budget: 3.5 bytes per input byte + 10 MB")
-        for text, suffix in (("English", ""), ("mixed", ""), ("English 10M", "")):
-            size = os.path.getsize(texts[text])
-            budget = (3.5 * size + 10e6) / 1e6
-            measured = [max(peaks[f"{form} {text}{suffix}"]) * 1024 / 1e6 for form in FORMATS]
-            verdicts = [goal(peak, budget) for peak in measured]
-            print(f"{text + ', MB':20} " + " ".join(f"{peak:7.1f}" for peak in measured) +
-                  f"  {budget:.1f}: " + ("met" if "MISSED" not in verdicts else "MISSED"))
-        print()
-        r = ratio("font English 10M", "font English")
-        print(f"10M / 1M characters of English, font: {r:.1f} (linear is 10): "
-              f"{goal(r, 12)} (goal <= 12)")
-        if missed:
-            print(f"{len(missed)} goals missed")
+
+        for k, build in enumerate(builds):
+            print("peak memory, MB" + (f", {'AB'[k]}" if len(builds) > 1 else "") +
+                  "; budget: 3.5 bytes per input byte + 10 MB")
+            print(f"{'':28} " + " ".join(f"{form:>7}" for form in FORMATS))
+            for _, size in sizes:
+                for text in TEXTS:
+                    budget = (3.5 * os.path.getsize(texts[size, text]) + 10e6) / 1e6
+                    verdicts = []
+                    for method, _ in METHODS:
+                        peaks = [cases[size, text, method, form].peak_kb[k] * 1024 / 1e6
+                                 for form in FORMATS]
+                        verdicts += [goal(peak, budget, k) for peak in peaks]
+                        print(f"{'  ' + size + ' ' + text + ', ' + method:28} " +
+                              " ".join(f"{peak:7.1f}" for peak in peaks))
+                    print(f"{'':28} budget {budget:.1f}: " +
+                          ("met" if "MISSED" not in verdicts else "MISSED"))
+            print()
+
+        if others:
+            print(f"{'beside others, 1M characters':44} {'ms':>8} {'ratio':>7}  goal")
+            for what, cpu, r, at_least in others:
+                verdict = (f">= {at_least} × lumivane-fade: {goal(r, at_least, at_most=False)}"
+                           if at_least else "× lumivane-fade (a figure)")
+                print(f"{what:44} {ms(cpu):8.0f} {r:7.1f}  {verdict}")
+            print()
+        else:
+            print("toilet and lolcat are not installed: left out (Debian's packages toilet, "
+                  "lolcat)\n")
+
+        if not arguments.quick:
+            for k, build in enumerate(builds):
+                r = (ms(cases["10M", "English", "original", "font"].fade[k]) /
+                     ms(cases["1M", "English", "original", "font"].fade[k]))
+                label = f", {'AB'[k]}" if len(builds) > 1 else ""
+                print(f"10M / 1M characters of English, Original Fade, font{label}: {r:.1f} "
+                      f"(linear is 10): {goal(r, 12, k)} (goal <= 12)")
+        for k, count in missed.items():
+            if count:
+                print(f"{count} goals missed" + (f" by {'AB'[k]}" if len(builds) > 1 else ""))
+        progress("done")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
