@@ -46,7 +46,7 @@ int Say(std::string_view text) {
 }
 
 // The text to fade, read whole; where it cannot be had, a failure that names it.
-std::variant<std::string, ReadFailure> ReadInput(const std::string& input) {
+std::variant<lumivane::cli::TextStore, ReadFailure> ReadInput(const std::string& input) {
     const bool standardInput = input == "-";
     const std::string name = standardInput ? "standard input" : input;
     const int fd = standardInput ? STDIN_FILENO : open(input.c_str(), O_RDONLY);
@@ -64,7 +64,7 @@ std::variant<std::string, ReadFailure> ReadInput(const std::string& input) {
 }
 
 // The fade of `text` as the arguments ask, into `file`, and its end.
-std::optional<WriteFailure> WriteOut(const std::string& text, const Arguments& arguments,
+std::optional<WriteFailure> WriteOut(std::string_view text, const Arguments& arguments,
                                      OutputFile& file) {
     lumivane::cli::FileBuffer out(file);
     if (arguments.page) {
@@ -84,7 +84,7 @@ int Fade(const Arguments& arguments) {
     if (const auto* failure = std::get_if<ReadFailure>(&input)) {
         return Complain(failure->message, 1);
     }
-    const std::string& text = std::get<std::string>(input);
+    const std::string_view text = std::get<lumivane::cli::TextStore>(input).Text();
     if (text.empty()) {
         return 0;  // no change: nothing to write
     }

@@ -1,5 +1,6 @@
 #include "text_input.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,10 +8,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "utf8_check.h"
 
@@ -19,10 +22,73 @@ namespace {
 
 constexpr std::size_t kReadSize = 65536;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The size of a large page of memory, where the system has them (2 MiB on x86-64): the store
+// starts at such a boundary and takes whole ones.
+constexpr std::size_t kLargePage = std::size_t{1} << 21U;
+
+std::size_t RoundedUp(std::size_t bytes) {
+    return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+}
 
 }  // namespace
 
-std::variant<std::string, ReadFailure> ReadText(int fd, std::size_t mostBytes) {
+TextStore::TextStore(std::size_t bytes) : capacity_(RoundedUp(std::max<std::size_t>(bytes, 1))) {
+    if (capacity_ < bytes || capacity_ > std::numeric_limits<std::size_t>::max() - kLargePage) {
+        throw std::bad_alloc();
+    }
+    mapped_ = capacity_ + kLargePage;
+    mapping_ = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping_ == MAP_FAILED) {
+        mapping_ = nullptr;
+        throw std::bad_alloc();
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(mapping_);
+    data_ = reinterpret_cast<char*>((start + kLargePage - 1) / kLargePage * kLargePage);
+#ifdef MADV_HUGEPAGE
+    // Only advice: without large pages, the store works with small ones.
+    madvise(data_, capacity_, MADV_HUGEPAGE);
+#endif
+}
+
+TextStore::TextStore(TextStore&& other) noexcept
+    : mapping_(std::exchange(other.mapping_, nullptr)),
+      mapped_(std::exchange(other.mapped_, 0)),
+      data_(std::exchange(other.data_, nullptr)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      size_(std::exchange(other.size_, 0)),
+      skip_(std::exchange(other.skip_, 0)) {}
+
+TextStore& TextStore::operator=(TextStore&& other) noexcept {
+    TextStore moved(std::move(other));
+    std::swap(mapping_, moved.mapping_);
+    std::swap(mapped_, moved.mapped_);
+    std::swap(data_, moved.data_);
+    std::swap(capacity_, moved.capacity_);
+    std::swap(size_, moved.size_);
+    std::swap(skip_, moved.skip_);
+    return *this;
+}
+
+TextStore::~TextStore() {
+    if (mapping_ != nullptr) {
+        munmap(mapping_, mapped_);
+    }
+}
+
+void TextStore::Grow(std::size_t bytes) {
+    if (bytes <= capacity_) {
+        return;
+    }
+    TextStore larger(std::max(bytes, capacity_ * 2));
+    if (size_ > 0) {
+        std::memcpy(larger.data_, data_, size_);
+    }
+    larger.size_ = size_;
+    larger.skip_ = skip_;
+    *this = std::move(larger);
+}
+
+std::variant<TextStore, ReadFailure> ReadText(int fd, std::size_t mostBytes) {
     struct stat status {};
     if (fstat(fd, &status) != 0) {
         return ReadFailure{std::strerror(errno)};
@@ -31,18 +97,20 @@ std::variant<std::string, ReadFailure> ReadText(int fd, std::size_t mostBytes) {
         return ReadFailure{std::strerror(EISDIR)};
     }
     try {
-        std::string text;
         // A file's size is known: with room for it and one more read, the text is held once.
+        std::size_t expected = kReadSize;
         if (S_ISREG(status.st_mode) && status.st_size > 0) {
             const auto size = static_cast<std::uint64_t>(status.st_size);
-            text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, mostBytes)) + 1);
+            expected = static_cast<std::size_t>(std::min<std::uint64_t>(size, mostBytes)) + 1;
         }
+        TextStore text(expected);
         std::size_t used = 0;
         while (true) {
-            if (used == text.size()) {
-                text.resize(std::max(text.capacity(), used + kReadSize));
+            if (used == text.Capacity()) {
+                text.SetSize(used);
+                text.Grow(used + kReadSize);
             }
-            const ssize_t got = read(fd, text.data() + used, text.size() - used);
+            const ssize_t got = read(fd, text.Data() + used, text.Capacity() - used);
             if (got < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -57,22 +125,20 @@ std::variant<std::string, ReadFailure> ReadText(int fd, std::size_t mostBytes) {
                 break;
             }
         }
-        text.resize(used);
-        if (const auto fault = FindUtf8Fault(text)) {
+        text.SetSize(used);
+        if (const auto fault = FindUtf8Fault(text.Text())) {
             return ReadFailure{"not UTF-8 at byte " + std::to_string(fault->offset) +
                                (fault->cutShort ? ": the text ends inside a character" : "")};
         }
-        if (text.starts_with(kByteOrderMark)) {
-            text.erase(0, kByteOrderMark.size());
+        if (text.Text().starts_with(kByteOrderMark)) {
+            text.Skip(kByteOrderMark.size());
         }
-        if (text.size() > mostBytes) {
+        if (text.Text().size() > mostBytes) {
             return ReadFailure{"longer than the " + std::to_string(mostBytes) +
                                " bytes of text the program takes"};
         }
         return text;
     } catch (const std::bad_alloc&) {
-        return ReadFailure{"too large for the memory there is"};
-    } catch (const std::length_error&) {
         return ReadFailure{"too large for the memory there is"};
     }
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "hex.h"
+#include "methods.h"
 #include "random_color.h"
 #include "rounding.h"
 
@@ -27,12 +28,7 @@ std::u16string HexText(std::uint32_t value) {
 }
 
 Channels SplitColor(ColorValue color) {
-    const auto bits = static_cast<std::uint32_t>(color);
-    const int digits = detail::HexDigitCount(bits, 6);
-    const auto byteAt = [bits](int shiftDigits) {
-        return static_cast<Channel>((bits >> (4 * shiftDigits)) & 0xFFU);
-    };
-    return {byteAt(digits - 2), byteAt(digits - 4), byteAt(0)};
+    return detail::Split(color);
 }
 
 std::u16string MakeColor(Channel blue, Channel green, Channel red) {

@@ -55,23 +55,26 @@ constexpr std::string_view kReplacement<char> = "\xEF\xBF\xBD";
 template <>
 constexpr std::u16string_view kReplacement<char16_t> = u"\uFFFD";
 
-// Each channel of a colour in decimal, as a table: its digits, then ';', and how many digits.
-struct Decimal {
-    std::array<char, 4> text{};
-    std::uint8_t length = 0;
-};
-constexpr std::array<Decimal, 256> kDecimals = [] {
-    std::array<Decimal, 256> decimals{};
+// Each channel of a colour in decimal, as a table: its digits, then ';', in the low bytes, and
+// how many digits in the top byte, so that one load gives both.
+constexpr std::array<std::uint64_t, 256> kDecimals = [] {
+    std::array<std::uint64_t, 256> decimals{};
     for (unsigned n = 0; n < 256; ++n) {
-        Decimal& d = decimals[n];
+        std::array<char, 4> text{};
+        std::uint64_t length = 0;
         if (n >= 100) {
-            d.text[d.length++] = static_cast<char>('0' + n / 100);
+            text[length++] = static_cast<char>('0' + n / 100);
         }
         if (n >= 10) {
-            d.text[d.length++] = static_cast<char>('0' + n / 10 % 10);
+            text[length++] = static_cast<char>('0' + n / 10 % 10);
         }
-        d.text[d.length++] = static_cast<char>('0' + n % 10);
-        d.text[d.length] = ';';
+        text[length++] = static_cast<char>('0' + n % 10);
+        text[length] = ';';
+        std::uint64_t packed = length << 56U;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+        }
+        decimals[n] = packed;
     }
     return decimals;
 }();
@@ -79,15 +82,11 @@ constexpr std::array<Decimal, 256> kDecimals = [] {
 // Writes a channel's digits and the ';' behind them, which the next channel overwrites.
 template <typename Char>
 Char* WriteDecimal(Char* out, std::uint32_t channel) {
-    const Decimal& d = kDecimals[channel & 0xFFU];
-    if constexpr (sizeof(Char) == 1) {
-        std::memcpy(out, d.text.data(), d.text.size());
-    } else {
-        for (std::size_t i = 0; i < d.text.size(); ++i) {
-            out[i] = static_cast<Char>(d.text[i]);
-        }
+    const std::uint64_t decimal = kDecimals[channel & 0xFFU];
+    for (std::size_t i = 0; i < 4; ++i) {
+        out[i] = static_cast<Char>(decimal >> (8 * i) & 0xFFU);
     }
-    return out + d.length;
+    return out + (decimal >> 56U);
 }
 
 // The kind of each character by its first unit, looked up in the writer's loop: ASCII and, in
@@ -254,22 +253,6 @@ template <typename Char, ColorSyntax Syntax>
     return parts.afterColor.WriteTo(out);
 }
 
-// The character's units; where four more can be read, as one fixed-size copy.
-template <typename Char>
-Char* CopyCharacter(Char* out, const Char* in, const Char* end, std::size_t length) {
-    if constexpr (sizeof(Char) == 1) {
-        if (end - in >= 4) {
-            std::memcpy(out, in, 4);
-        } else {
-            std::memcpy(out, in, length);
-        }
-    } else {
-        out[0] = in[0];
-        out[1] = length > 1 ? in[1] : Char{};
-    }
-    return out + length;
-}
-
 // Writes the fade of `text` in a format of `Syntax` by `Method`: one loop for each pair, so that
 // the method's colours and the colour's syntax are worked out inline. What the loop keeps from
 // one character to the next is held in locals, which stores through the output's pointer cannot
@@ -282,6 +265,7 @@ void Loop(const Parts<Char>& parts, std::basic_string_view<Char> text, ColorValu
     FadeColors colors(Method, start, end, count, random);
     const LineBreaks lineBreaks = parts.format.lineBreaks;
     const bool resets = !parts.reset.Empty();
+    const bool closes = !parts.closing.Empty();
 
     // The last colour written, and its opening kept once that colour repeats: a colour that
     // follows another is written straight into the output, one that repeats (as Original Fade's
@@ -299,75 +283,89 @@ void Loop(const Parts<Char>& parts, std::basic_string_view<Char> text, ColorValu
 
     const Char* in = text.data();
     const Char* const inEnd = in + text.size();
+    // One character, `Tail` when fewer than four units are left to read behind its start, where
+    // its length is cut at the text's end and it is copied unit by unit.
+    const auto character = [&]<bool Tail>(Char * out) __attribute__((always_inline)) {
+        const std::size_t length =
+            Tail ? detail::CharacterLength(text, static_cast<std::size_t>(in - text.data()))
+                 : detail::CharacterLength(in);
+        const ColorText color = colors.template Next<Method>();
+        const Lookup lookup = LookupAt(parts, in, length);
+        if (lookup == Lookup::LineBreak) {
+            // No colour, as the format's rule says; CR LF is one break.
+            const bool secondOfPair = afterReturn && *in == Char{'\n'};
+            afterReturn = *in == Char{'\r'};
+            if (colored && resets) {
+                out = parts.reset.WriteTo(out);
+            }
+            colored = false;
+            if (lineBreaks != LineBreaks::Bare && !secondOfPair) {
+                out = parts.br.WriteTo(out);
+            }
+            if (lineBreaks != LineBreaks::Br) {
+                std::memcpy(out, in, length * sizeof(Char));
+                out += length;
+            }
+            in += length;
+            return out;
+        }
+        afterReturn = false;
+        // Random Colors' colours hardly ever repeat: each is written as new.
+        if (Method == FadeMethod::Random || !written || color != last) {
+            last = color;
+            written = true;
+            kept = false;
+            out = WriteOpening<Char, Syntax>(parts, color, out);
+        } else {
+            if (!kept) {
+                keptLength = static_cast<std::size_t>(
+                    WriteOpening<Char, Syntax>(parts, color, keep.data()) - keep.data());
+                kept = true;
+            }
+            if (keptLength <= kShort) {
+                std::memcpy(out, keep.data(), kShort * sizeof(Char));
+            } else {
+                std::memcpy(out, keep.data(), sizeof(keep));
+            }
+            out += keptLength;
+        }
+        switch (lookup) {
+            case Lookup::Plain:
+            case Lookup::Look:
+            case Lookup::LineBreak:
+                if constexpr (Tail) {
+                    std::memcpy(out, in, length * sizeof(Char));
+                } else {
+                    std::memcpy(out, in, 4 * sizeof(Char));  // the rest is overwritten
+                }
+                out += length;
+                break;
+            case Lookup::Replaced:
+                out = parts.replacement.WriteTo(out);
+                break;
+            case Lookup::Ampersand:
+                out = parts.ampersand.WriteTo(out);
+                break;
+            case Lookup::LessThan:
+                out = parts.lessThan.WriteTo(out);
+                break;
+            case Lookup::GreaterThan:
+                out = parts.greaterThan.WriteTo(out);
+                break;
+        }
+        colored = true;
+        in += length;
+        return closes ? parts.closing.WriteTo(out) : out;
+    };
     while (in < inEnd) {
         const std::span<Char> room = buffer.Room(kRoomPerCharacter);
         Char* out = room.data();
         Char* const outLast = out + room.size() - kRoomPerCharacter;
-        while (in < inEnd && out <= outLast) {
-            const std::size_t length =
-                detail::CharacterLength(text, static_cast<std::size_t>(in - text.data()));
-            const ColorText color = colors.template Next<Method>();
-            const Lookup lookup = LookupAt(parts, in, length);
-            if (lookup == Lookup::LineBreak) {
-                // No colour, as the format's rule says; CR LF is one break.
-                const bool secondOfPair = afterReturn && *in == Char{'\n'};
-                afterReturn = *in == Char{'\r'};
-                if (colored && resets) {
-                    out = parts.reset.WriteTo(out);
-                }
-                colored = false;
-                if (lineBreaks != LineBreaks::Bare && !secondOfPair) {
-                    out = parts.br.WriteTo(out);
-                }
-                if (lineBreaks != LineBreaks::Br) {
-                    std::memcpy(out, in, length * sizeof(Char));
-                    out += length;
-                }
-                in += length;
-                continue;
-            }
-            afterReturn = false;
-            // Random Colors' colours hardly ever repeat: each is written as new.
-            if (Method == FadeMethod::Random || !written || color != last) {
-                last = color;
-                written = true;
-                kept = false;
-                out = WriteOpening<Char, Syntax>(parts, color, out);
-            } else {
-                if (!kept) {
-                    keptLength = static_cast<std::size_t>(
-                        WriteOpening<Char, Syntax>(parts, color, keep.data()) - keep.data());
-                    kept = true;
-                }
-                if (keptLength <= kShort) {
-                    std::memcpy(out, keep.data(), kShort * sizeof(Char));
-                } else {
-                    std::memcpy(out, keep.data(), sizeof(keep));
-                }
-                out += keptLength;
-            }
-            switch (lookup) {
-                case Lookup::Plain:
-                case Lookup::Look:
-                case Lookup::LineBreak:
-                    out = CopyCharacter(out, in, inEnd, length);
-                    break;
-                case Lookup::Replaced:
-                    out = parts.replacement.WriteTo(out);
-                    break;
-                case Lookup::Ampersand:
-                    out = parts.ampersand.WriteTo(out);
-                    break;
-                case Lookup::LessThan:
-                    out = parts.lessThan.WriteTo(out);
-                    break;
-                case Lookup::GreaterThan:
-                    out = parts.greaterThan.WriteTo(out);
-                    break;
-            }
-            out = parts.closing.WriteTo(out);
-            colored = true;
-            in += length;
+        while (inEnd - in >= 4 && out <= outLast) {
+            out = character.template operator()<false>(out);
+        }
+        while (inEnd - in < 4 && in < inEnd && out <= outLast) {
+            out = character.template operator()<true>(out);
         }
         buffer.Commit(out);
     }

@@ -195,7 +195,7 @@ TEST(LumivaneFade, WritesTheEnginesMarkup) {
         const int fd = open(input.Path().c_str(), O_RDONLY);
         const auto read = ReadText(fd);
         close(fd);
-        ASSERT_EQ(std::get<std::string>(read), Utf8Of(text));
+        ASSERT_EQ(std::get<TextStore>(read).Text(), Utf8Of(text));
 
         const auto method = static_cast<FadeMethod>(round % 3);
         const auto start = static_cast<ColorValue>(random() & 0xFFFFFF);
@@ -207,7 +207,7 @@ TEST(LumivaneFade, WritesTheEnginesMarkup) {
             std::mt19937 random;
         } forOutput(static_cast<unsigned>(round)), forEngine(static_cast<unsigned>(round));
         const std::string written =
-            Written(std::get<std::string>(read), "font", method, start, end, forOutput);
+            Written(std::get<TextStore>(read).Text(), "font", method, start, end, forOutput);
         const auto markup = GenerateFade(Utf16Of(text), MethodName(method), start, end, forEngine);
         EXPECT_EQ(written, Utf8Of(*markup)) << "round " << round;
     }

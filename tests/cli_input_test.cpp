@@ -78,8 +78,8 @@ TEST(ReadText, ReadsAFileWholeWithoutItsByteOrderMark) {
     const int fd = open(file.Path().c_str(), O_RDONLY);
     const auto read = ReadText(fd);
     close(fd);
-    ASSERT_TRUE(std::holds_alternative<std::string>(read));
-    EXPECT_EQ(std::get<std::string>(read), text);
+    ASSERT_TRUE(std::holds_alternative<TextStore>(read));
+    EXPECT_EQ(std::get<TextStore>(read).Text(), text);
 }
 
 // A pipe hands the text over in parts of any size; the whole of it is read.
@@ -100,8 +100,8 @@ TEST(ReadText, ReadsAPipeToItsEnd) {
     const auto read = ReadText(ends[0]);
     writer.join();
     close(ends[0]);
-    ASSERT_TRUE(std::holds_alternative<std::string>(read));
-    EXPECT_EQ(std::get<std::string>(read), text);
+    ASSERT_TRUE(std::holds_alternative<TextStore>(read));
+    EXPECT_EQ(std::get<TextStore>(read).Text(), text);
 }
 
 TEST(ReadText, SaysWhatWentWrong) {

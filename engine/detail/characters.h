@@ -32,6 +32,17 @@ constexpr std::size_t Utf8Length(unsigned char lead) {
     return kLengths >> ((lead >> 4U) * 4U) & 0xFU;
 }
 
+// Bytes of the UTF-8 character that starts at `at`, as its first byte says, where at least four
+// bytes can be read from there.
+constexpr std::size_t CharacterLength(const char* at) {
+    return Utf8Length(static_cast<unsigned char>(*at));
+}
+
+// Units of the UTF-16 character that starts at `at`, where at least two units can be read.
+constexpr std::size_t CharacterLength(const char16_t* at) {
+    return IsHighSurrogate(at[0]) && IsLowSurrogate(at[1]) ? 2 : 1;
+}
+
 // Bytes of the UTF-8 character that starts at `at`, as its first byte says, cut at the end of
 // the text. The text is meant to be valid UTF-8; a stray continuation byte counts as one.
 constexpr std::size_t CharacterLength(std::string_view text, std::size_t at) {
