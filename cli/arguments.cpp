@@ -90,8 +90,8 @@ std::variant<const Option*, UsageError> FindLong(std::string_view typed, std::st
 }
 
 const Option* FindShort(char letter) {
-    const auto found = std::ranges::find(kOptions, letter, &Option::letter);
-    return letter != '\0' && found != kOptions.end() ? &*found : nullptr;
+    const auto* const found = std::ranges::find(kOptions, letter, &Option::letter);
+    return letter != '\0' && found != kOptions.end() ? found : nullptr;
 }
 
 // Takes an option's value into `arguments`; an error where the value is not one it takes.

@@ -70,7 +70,7 @@ template <typename Value, std::size_t N, typename Keep>
 std::string NamesOf(const std::array<Choice<Value>, N>& table, std::string_view conjunction,
                     Keep keep) {
     std::string names;
-    std::size_t left = static_cast<std::size_t>(std::ranges::count_if(table, keep));
+    auto left = static_cast<std::size_t>(std::ranges::count_if(table, keep));
     for (const Choice<Value>& choice : table) {
         if (!keep(choice)) {
             continue;

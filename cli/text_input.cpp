@@ -43,7 +43,7 @@ TextStore::TextStore(std::size_t bytes) : capacity_(RoundedUp(std::max<std::size
         throw std::bad_alloc();
     }
     const auto start = reinterpret_cast<std::uintptr_t>(mapping_);
-    data_ = reinterpret_cast<char*>((start + kLargePage - 1) / kLargePage * kLargePage);
+    data_ = static_cast<char*>(mapping_) + (kLargePage - start % kLargePage) % kLargePage;
 #ifdef MADV_HUGEPAGE
     // Only advice: without large pages, the store works with small ones.
     madvise(data_, capacity_, MADV_HUGEPAGE);
