@@ -253,140 +253,171 @@ template <typename Char, ColorSyntax Syntax>
     return parts.afterColor.WriteTo(out);
 }
 
-// Writes the fade of `text` in a format of `Syntax` by `Method`: one loop for each pair, so that
-// the method's colours and the colour's syntax are worked out inline. What the loop keeps from
-// one character to the next is held in locals, which stores through the output's pointer cannot
-// be taken to change.
+// Writes the fade of a text in a format of `Syntax` by `Method`: a class for each pair, so that
+// the method's colours and the colour's syntax are worked out inline. Made on the stack, run
+// once, and each of its steps inline: what it keeps from one character to the next then lives
+// in registers, which stores through the output's pointer cannot be taken to change.
 template <typename Char, FadeMethod Method, ColorSyntax Syntax>
-void Loop(const Parts<Char>& parts, std::basic_string_view<Char> text, ColorValue start,
-          ColorValue end, RandomSource& random, OutputBuffer<Char>& buffer) {
-    // Random Colors needs no count of the characters.
-    const std::size_t count = Method == FadeMethod::Random ? 0 : detail::CharacterCount(text);
-    FadeColors colors(Method, start, end, count, random);
-    const LineBreaks lineBreaks = parts.format.lineBreaks;
-    const bool resets = !parts.reset.Empty();
-    const bool closes = !parts.closing.Empty();
+class Loop {
+public:
+    Loop(const Parts<Char>& parts, std::basic_string_view<Char> text, ColorValue start,
+         ColorValue end, RandomSource& random, OutputBuffer<Char>& buffer)
+        : parts_(parts),
+          text_(text),
+          // Random Colors needs no count of the characters.
+          colors_(Method, start, end,
+                  Method == FadeMethod::Random ? 0 : detail::CharacterCount(text), random),
+          buffer_(buffer),
+          lineBreaks_(parts.format.lineBreaks),
+          resets_(!parts.reset.Empty()),
+          closes_(!parts.closing.Empty()),
+          in_(text.data()),
+          end_(text.data() + text.size()) {}
 
-    // The last colour written, and its opening kept once that colour repeats: a colour that
-    // follows another is written straight into the output, one that repeats (as Original Fade's
-    // long runs do) copied whole. Copying what was just written in small pieces would wait for
-    // those writes, so Random Colors, whose every colour is new, never copies.
-    ColorText last;
-    bool written = false;
-    bool kept = false;
-    std::array<Char, kMostOpeningUnits + kMostAfterColorUnits> keep{};
-    std::size_t keptLength = 0;
-    constexpr std::size_t kShort = 32;  // the shorter copy, which every format so far fits
+    // Every character, into the buffer's room a stretch at a time; then the format's reset.
+    void Run() {
+        while (in_ < end_) {
+            const std::span<Char> room = buffer_.Room(kRoomPerCharacter);
+            Char* out = room.data();
+            Char* const last = out + room.size() - kRoomPerCharacter;
+            while (end_ - in_ >= 4 && out <= last) {
+                out = Character<false>(out);
+            }
+            while (end_ - in_ < 4 && in_ < end_ && out <= last) {
+                out = Character<true>(out);
+            }
+            buffer_.Commit(out);
+        }
+        if (colored_ && resets_) {
+            const std::span<Char> room = buffer_.Room(kRoomPerCharacter);
+            buffer_.Commit(parts_.reset.WriteTo(room.data()));
+        }
+    }
 
-    bool colored = false;      // a colour is on that the format's reset turns off
-    bool afterReturn = false;  // the last character was a CR, whose LF belongs to its break
-
-    const Char* in = text.data();
-    const Char* const inEnd = in + text.size();
-    // One character, `Tail` when fewer than four units are left to read behind its start, where
+private:
+    // The character at in_, `Tail` when fewer than four units can be read from its start, where
     // its length is cut at the text's end and it is copied unit by unit.
-    const auto character = [&]<bool Tail>(Char * out) __attribute__((always_inline)) {
+    template <bool Tail>
+    [[gnu::always_inline]] Char* Character(Char* out) {
         const std::size_t length =
-            Tail ? detail::CharacterLength(text, static_cast<std::size_t>(in - text.data()))
-                 : detail::CharacterLength(in);
-        const ColorText color = colors.template Next<Method>();
-        const Lookup lookup = LookupAt(parts, in, length);
+            Tail ? detail::CharacterLength(text_, static_cast<std::size_t>(in_ - text_.data()))
+                 : detail::CharacterLength(in_);
+        const ColorText color = colors_.template Next<Method>();
+        const Lookup lookup = LookupAt(parts_, in_, length);
         if (lookup == Lookup::LineBreak) {
-            // No colour, as the format's rule says; CR LF is one break.
-            const bool secondOfPair = afterReturn && *in == Char{'\n'};
-            afterReturn = *in == Char{'\r'};
-            if (colored && resets) {
-                out = parts.reset.WriteTo(out);
-            }
-            colored = false;
-            if (lineBreaks != LineBreaks::Bare && !secondOfPair) {
-                out = parts.br.WriteTo(out);
-            }
-            if (lineBreaks != LineBreaks::Br) {
-                std::memcpy(out, in, length * sizeof(Char));
-                out += length;
-            }
-            in += length;
-            return out;
-        }
-        afterReturn = false;
-        // Random Colors' colours hardly ever repeat: each is written as new.
-        if (Method == FadeMethod::Random || !written || color != last) {
-            last = color;
-            written = true;
-            kept = false;
-            out = WriteOpening<Char, Syntax>(parts, color, out);
+            out = LineBreak(out, length);
         } else {
-            if (!kept) {
-                keptLength = static_cast<std::size_t>(
-                    WriteOpening<Char, Syntax>(parts, color, keep.data()) - keep.data());
-                kept = true;
+            afterReturn_ = false;
+            out = Opening(out, color);
+            out = Body<Tail>(out, lookup, length);
+            colored_ = true;
+            if (closes_) {
+                out = parts_.closing.WriteTo(out);
             }
-            if (keptLength <= kShort) {
-                std::memcpy(out, keep.data(), kShort * sizeof(Char));
-            } else {
-                std::memcpy(out, keep.data(), sizeof(keep));
-            }
-            out += keptLength;
         }
+        in_ += length;
+        return out;
+    }
+
+    // A line break with no colour, as the format's rule says; CR LF is one break.
+    [[gnu::always_inline]] Char* LineBreak(Char* out, std::size_t length) {
+        const bool secondOfPair = afterReturn_ && *in_ == Char{'\n'};
+        afterReturn_ = *in_ == Char{'\r'};
+        if (colored_ && resets_) {
+            out = parts_.reset.WriteTo(out);
+        }
+        colored_ = false;
+        if (lineBreaks_ != LineBreaks::Bare && !secondOfPair) {
+            out = parts_.br.WriteTo(out);
+        }
+        if (lineBreaks_ != LineBreaks::Br) {
+            std::memcpy(out, in_, length * sizeof(Char));
+            out += length;
+        }
+        return out;
+    }
+
+    // What stands before a character of `color`. A colour that follows another is written
+    // straight into the output; one that repeats, as Original Fade's long runs do, is copied
+    // whole from a copy made at its second character. Copying what was just written in small
+    // pieces would wait for those writes, so Random Colors, whose colours hardly ever repeat,
+    // writes every one as new.
+    [[gnu::always_inline]] Char* Opening(Char* out, ColorText color) {
+        if (Method == FadeMethod::Random || !written_ || color != last_) {
+            last_ = color;
+            written_ = true;
+            kept_ = false;
+            return WriteOpening<Char, Syntax>(parts_, color, out);
+        }
+        if (!kept_) {
+            keptLength_ = static_cast<std::size_t>(
+                WriteOpening<Char, Syntax>(parts_, color, keep_.data()) - keep_.data());
+            kept_ = true;
+        }
+        if (keptLength_ <= kShort) {
+            std::memcpy(out, keep_.data(), kShort * sizeof(Char));
+        } else {
+            std::memcpy(out, keep_.data(), sizeof(keep_));
+        }
+        return out + keptLength_;
+    }
+
+    // The character itself, escaped or replaced as the format's rules say.
+    template <bool Tail>
+    [[gnu::always_inline]] Char* Body(Char* out, Lookup lookup, std::size_t length) {
         switch (lookup) {
             case Lookup::Plain:
             case Lookup::Look:
             case Lookup::LineBreak:
-                if constexpr (Tail) {
-                    std::memcpy(out, in, length * sizeof(Char));
-                } else {
-                    std::memcpy(out, in, 4 * sizeof(Char));  // the rest is overwritten
-                }
-                out += length;
-                break;
+                // Where four units can be read, one fixed-size copy; the rest is overwritten.
+                std::memcpy(out, in_, (Tail ? length : 4) * sizeof(Char));
+                return out + length;
             case Lookup::Replaced:
-                out = parts.replacement.WriteTo(out);
-                break;
+                return parts_.replacement.WriteTo(out);
             case Lookup::Ampersand:
-                out = parts.ampersand.WriteTo(out);
-                break;
+                return parts_.ampersand.WriteTo(out);
             case Lookup::LessThan:
-                out = parts.lessThan.WriteTo(out);
-                break;
+                return parts_.lessThan.WriteTo(out);
             case Lookup::GreaterThan:
-                out = parts.greaterThan.WriteTo(out);
-                break;
+                return parts_.greaterThan.WriteTo(out);
         }
-        colored = true;
-        in += length;
-        return closes ? parts.closing.WriteTo(out) : out;
-    };
-    while (in < inEnd) {
-        const std::span<Char> room = buffer.Room(kRoomPerCharacter);
-        Char* out = room.data();
-        Char* const outLast = out + room.size() - kRoomPerCharacter;
-        while (inEnd - in >= 4 && out <= outLast) {
-            out = character.template operator()<false>(out);
-        }
-        while (inEnd - in < 4 && in < inEnd && out <= outLast) {
-            out = character.template operator()<true>(out);
-        }
-        buffer.Commit(out);
+        return out;
     }
-    if (colored && resets) {
-        const std::span<Char> room = buffer.Room(kRoomPerCharacter);
-        buffer.Commit(parts.reset.WriteTo(room.data()));
-    }
-}
+
+    static constexpr std::size_t kShort = 32;  // the shorter copy, which every format so far fits
+
+    const Parts<Char>& parts_;
+    std::basic_string_view<Char> text_;
+    FadeColors colors_;
+    OutputBuffer<Char>& buffer_;
+    LineBreaks lineBreaks_;
+    bool resets_;
+    bool closes_;
+    const Char* in_;
+    const Char* end_;
+    // The last colour written, and its opening kept once that colour repeats.
+    ColorText last_;
+    bool written_ = false;
+    bool kept_ = false;
+    std::array<Char, kMostOpeningUnits + kMostAfterColorUnits> keep_{};
+    std::size_t keptLength_ = 0;
+    bool colored_ = false;      // a colour is on that the format's reset turns off
+    bool afterReturn_ = false;  // the last character was a CR, whose LF belongs to its break
+};
 
 template <typename Char, FadeMethod Method>
 void LoopBySyntax(const Parts<Char>& parts, std::basic_string_view<Char> text, ColorValue start,
                   ColorValue end, RandomSource& random, OutputBuffer<Char>& buffer) {
     switch (parts.format.color) {
         case ColorSyntax::MarkupDigits:
-            Loop<Char, Method, ColorSyntax::MarkupDigits>(parts, text, start, end, random, buffer);
+            Loop<Char, Method, ColorSyntax::MarkupDigits>(parts, text, start, end, random, buffer)
+                .Run();
             break;
         case ColorSyntax::Hex:
-            Loop<Char, Method, ColorSyntax::Hex>(parts, text, start, end, random, buffer);
+            Loop<Char, Method, ColorSyntax::Hex>(parts, text, start, end, random, buffer).Run();
             break;
         case ColorSyntax::Decimal:
-            Loop<Char, Method, ColorSyntax::Decimal>(parts, text, start, end, random, buffer);
+            Loop<Char, Method, ColorSyntax::Decimal>(parts, text, start, end, random, buffer).Run();
             break;
     }
 }
