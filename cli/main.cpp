@@ -1,11 +1,6 @@
 // lumivane-fade: the fade of the Lumivane window, in a pipe.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -17,6 +12,7 @@
 #include "fade_format.h"
 #include "lumivane_version.h"
 #include "output_file.h"
+#include "platform.h"
 #include "text_input.h"
 
 namespace {
@@ -31,16 +27,20 @@ constexpr std::string_view kPageHead =
     "<title>Lumivane</title>\n</head>\n<body>\n";
 constexpr std::string_view kPageTail = "\n</body>\n</html>\n";
 
+namespace platform = lumivane::cli::platform;
+
 int Complain(const std::string& what, int status) {
-    std::fprintf(stderr, "lumivane-fade: %s\n", what.c_str());
+    platform::Say("lumivane-fade: " + what + "\n");
     return status;
 }
 
 // Help and version go to standard output; a failure to write them counts as one.
 int Say(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0 || std::fclose(stdout) != 0) {
-        return Complain(std::string("standard output: ") + std::strerror(errno), 1);
+    if (!platform::Say(text, true)) {
+        if (errno == EPIPE) {
+            platform::EndForClosedPipe();
+        }
+        return Complain("standard output: " + platform::ErrorText(errno), 1);
     }
     return 0;
 }
@@ -49,13 +49,13 @@ int Say(std::string_view text) {
 std::variant<lumivane::cli::TextStore, ReadFailure> ReadInput(const std::string& input) {
     const bool standardInput = input == "-";
     const std::string name = standardInput ? "standard input" : input;
-    const int fd = standardInput ? STDIN_FILENO : open(input.c_str(), O_RDONLY);
+    const int fd = standardInput ? platform::kStandardInput : platform::OpenForReading(input);
     if (fd < 0) {
-        return ReadFailure{name + ": " + std::strerror(errno)};
+        return ReadFailure{name + ": " + platform::ErrorText(errno)};
     }
     auto read = lumivane::cli::ReadText(fd);
     if (!standardInput) {
-        close(fd);
+        platform::Close(fd);
     }
     if (auto* failure = std::get_if<ReadFailure>(&read)) {
         failure->message = name + ": " + failure->message;
@@ -100,12 +100,11 @@ int Fade(const Arguments& arguments) {
     return 0;
 }
 
-int Run(const std::vector<std::string_view>& words) {
+int Run(const std::vector<std::string>& commandLine) {
+    const std::vector<std::string_view> words(commandLine.begin(), commandLine.end());
     const auto parsed = lumivane::cli::ParseArguments(words);
     if (const auto* error = std::get_if<lumivane::cli::UsageError>(&parsed)) {
-        Complain(error->message, 2);
-        std::fputs("Try 'lumivane-fade --help' for more information.\n", stderr);
-        return 2;
+        return Complain(error->message + "\nTry 'lumivane-fade --help' for more information.", 2);
     }
     const auto& arguments = std::get<Arguments>(parsed);
     switch (arguments.request) {
@@ -125,7 +124,7 @@ int Run(const std::vector<std::string_view>& words) {
 // one failure left that throws: it ends the program with a message and status 1 like the others.
 int main(int argc, char* argv[]) {
     try {
-        return Run(std::vector<std::string_view>(argv + 1, argv + argc));
+        return Run(platform::Start(argc, argv));
     } catch (const std::exception& failure) {
         return Complain(failure.what(), 1);
     }

@@ -1,9 +1,5 @@
 #include "text_input.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform.h"
 #include "utf8_check.h"
 
 namespace lumivane::cli {
@@ -37,17 +34,12 @@ TextStore::TextStore(std::size_t bytes) : capacity_(RoundedUp(std::max<std::size
         throw std::bad_alloc();
     }
     mapped_ = capacity_ + kLargePage;
-    mapping_ = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping_ == MAP_FAILED) {
-        mapping_ = nullptr;
+    mapping_ = platform::TakeMemory(mapped_);
+    if (mapping_ == nullptr) {
         throw std::bad_alloc();
     }
     const auto start = reinterpret_cast<std::uintptr_t>(mapping_);
     data_ = static_cast<char*>(mapping_) + (kLargePage - start % kLargePage) % kLargePage;
-#ifdef MADV_HUGEPAGE
-    // Only advice: without large pages, the store works with small ones.
-    madvise(data_, capacity_, MADV_HUGEPAGE);
-#endif
 }
 
 TextStore::TextStore(TextStore&& other) noexcept
@@ -71,7 +63,7 @@ TextStore& TextStore::operator=(TextStore&& other) noexcept {
 
 TextStore::~TextStore() {
     if (mapping_ != nullptr) {
-        munmap(mapping_, mapped_);
+        platform::GiveMemory(mapping_, mapped_);
     }
 }
 
@@ -89,19 +81,18 @@ void TextStore::Grow(std::size_t bytes) {
 }
 
 std::variant<TextStore, ReadFailure> ReadText(int fd, std::size_t mostBytes) {
-    struct stat status {};
-    if (fstat(fd, &status) != 0) {
-        return ReadFailure{std::strerror(errno)};
+    const std::optional<platform::FileInfo> file = platform::Inspect(fd);
+    if (!file) {
+        return ReadFailure{platform::ErrorText(errno)};
     }
-    if (S_ISDIR(status.st_mode)) {
-        return ReadFailure{std::strerror(EISDIR)};
+    if (file->kind == platform::FileKind::Folder) {
+        return ReadFailure{platform::ErrorText(EISDIR)};
     }
     try {
         // A file's size is known: with room for it and one more read, the text is held once.
         std::size_t expected = kReadSize;
-        if (S_ISREG(status.st_mode) && status.st_size > 0) {
-            const auto size = static_cast<std::uint64_t>(status.st_size);
-            expected = static_cast<std::size_t>(std::min<std::uint64_t>(size, mostBytes)) + 1;
+        if (file->kind == platform::FileKind::Regular && file->size > 0) {
+            expected = static_cast<std::size_t>(std::min<std::uint64_t>(file->size, mostBytes)) + 1;
         }
         TextStore text(expected);
         std::size_t used = 0;
@@ -110,12 +101,13 @@ std::variant<TextStore, ReadFailure> ReadText(int fd, std::size_t mostBytes) {
                 text.SetSize(used);
                 text.Grow(used + kReadSize);
             }
-            const ssize_t got = read(fd, text.Data() + used, text.Capacity() - used);
+            const std::ptrdiff_t got =
+                platform::Read(fd, text.Data() + used, text.Capacity() - used);
             if (got < 0) {
                 if (errno == EINTR) {
                     continue;
                 }
-                return ReadFailure{std::strerror(errno)};
+                return ReadFailure{platform::ErrorText(errno)};
             }
             if (got == 0) {
                 break;

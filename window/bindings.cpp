@@ -27,10 +27,21 @@ private:
     std::function<void(const QEvent&)> handler_;
 };
 
+// How many of the system's dialogs are open: one thread, so a plain count.
+int openSystemDialogs = 0;
+
 }  // namespace
 
+SystemDialog::SystemDialog() {
+    ++openSystemDialogs;
+}
+
+SystemDialog::~SystemDialog() {
+    --openSystemDialogs;
+}
+
 bool TakesCommands() {
-    return QApplication::activeModalWidget() == nullptr;
+    return QApplication::activeModalWidget() == nullptr && openSystemDialogs == 0;
 }
 
 void OnEvent(QWidget* control, QEvent::Type type, std::function<void(const QEvent&)> handler) {

@@ -20,6 +20,15 @@ namespace lumivane {
 // False while a modal dialog of the program is open.
 bool TakesCommands();
 
+// A modal dialog of the system's own, which Qt does not know of, open while this lives.
+class SystemDialog {
+public:
+    SystemDialog();
+    ~SystemDialog();
+    SystemDialog(const SystemDialog&) = delete;
+    SystemDialog& operator=(const SystemDialog&) = delete;
+};
+
 // Runs `handler` whenever `sender` emits `signal` while the window takes commands, for as long as
 // `sender` and `context` live.
 template <typename Sender, typename Signal>

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
@@ -35,6 +34,7 @@
 #include "copied_text.h"
 #include "fade.h"
 #include "hover_hints.h"
+#include "platform.h"
 #include "swatch.h"
 #include "text_area.h"
 
@@ -326,23 +326,10 @@ void MainWindow::ShowMethodDescription() {
     }
 }
 
-// Qt's own dialog rather than the desktop's: only it offers the sixteen custom colour slots.
-// They start white at every opening and are white again once it closes, so nothing the user
-// defines in them outlives the command. A cancelled dialog leaves the swatch as it was.
+// A cancelled dialog leaves the swatch as it was.
 void MainWindow::ChooseSwatchColor(Swatch* swatch) {
-    const auto whitenCustomSlots = [] {
-        for (int slot = 0; slot < QColorDialog::customCount(); ++slot) {
-            QColorDialog::setCustomColor(slot, Qt::white);
-        }
-    };
-    whitenCustomSlots();
-    QColorDialog dialog(Qt::black, this);
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    dialog.setWindowModality(Qt::WindowModal);
-    const bool confirmed = dialog.exec() == QDialog::Accepted;
-    whitenCustomSlots();
-    if (confirmed) {
-        swatch->SetColor(ToColorValue(dialog.selectedColor()));
+    if (const std::optional<ColorValue> color = AskForColor(this)) {
+        swatch->SetColor(*color);
     }
 }
 

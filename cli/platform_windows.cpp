@@ -1,0 +1,259 @@
+// lumivane-fade's calls to Windows. The C library's descriptors carry the bytes, in binary mode
+// so that no CR is added or dropped and a Ctrl+Z byte is text; names and the command line go by
+// Windows' own UTF-16 calls, so that they are UTF-8 to the program whatever the code page.
+
+// windows.h first: the other headers of Windows need its types.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform.h"
+
+namespace lumivane::cli::platform {
+namespace {
+
+std::wstring Wide(std::string_view utf8) {
+    if (utf8.empty()) {
+        return {};
+    }
+    const int units =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), units);
+    return wide;
+}
+
+std::string Narrow(std::wstring_view wide) {
+    if (wide.empty()) {
+        return {};
+    }
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                          nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), bytes,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+// The C library's error for a Windows error of the calls that are Windows' own.
+Error ErrorOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_WRITE_PROTECT:
+            return EROFS;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        default:
+            return EIO;
+    }
+}
+
+// A name for the new file that no other run takes at the same moment.
+std::string Suffix(unsigned attempt) {
+    const unsigned long long seed =
+        GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20U) ^
+        attempt * 0x9E3779B97F4A7C15ULL;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix = ".lumivane-";
+    unsigned long long bits = seed * 0xD1342543DE82EF95ULL + attempt;
+    for (int i = 0; i < 6; ++i) {
+        suffix += kLetters[bits % 36];
+        bits /= 36;
+    }
+    return suffix;
+}
+
+}  // namespace
+
+std::vector<std::string> Start(int /*argc*/, char* /*argv*/[]) {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    std::vector<std::string> words;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return words;
+    }
+    for (int i = 1; i < count; ++i) {
+        words.push_back(Narrow(wide[i]));
+    }
+    LocalFree(wide);
+    return words;
+}
+
+int OpenForReading(const std::string& path) {
+    return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+std::optional<FileInfo> Inspect(int fd) {
+    struct _stat64 status {};
+    if (_fstat64(fd, &status) != 0) {
+        return std::nullopt;
+    }
+    if ((status.st_mode & _S_IFMT) == _S_IFDIR) {
+        return FileInfo{FileKind::Folder, 0};
+    }
+    if ((status.st_mode & _S_IFMT) == _S_IFREG) {
+        return FileInfo{FileKind::Regular, static_cast<std::uint64_t>(status.st_size)};
+    }
+    return FileInfo{};
+}
+
+// The C library counts in unsigned ints: a larger count goes in parts.
+std::ptrdiff_t Read(int fd, char* bytes, std::size_t count) {
+    return _read(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(count, 1U << 30U)));
+}
+
+// A pipe whose reader has gone fails with ERROR_NO_DATA ("the pipe is being closed"), as Windows
+// documents for WriteFile (wine says ERROR_PIPE_NOT_CONNECTED), which the C library reports as
+// EINVAL: it is EPIPE here, as on POSIX.
+std::ptrdiff_t Write(int fd, const char* bytes, std::size_t count) {
+    const int wrote =
+        _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(count, 1U << 30U)));
+    if (wrote < 0) {
+        const auto system = static_cast<unsigned long>(_doserrno);  // the call's own error
+        if (system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE ||
+            system == ERROR_PIPE_NOT_CONNECTED) {
+            errno = EPIPE;
+        }
+    }
+    return wrote;
+}
+
+int Close(int fd) {
+    return _close(fd);
+}
+
+// Windows gives large pages only to a program with the right to lock memory: ordinary ones.
+void* TakeMemory(std::size_t bytes) {
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void GiveMemory(void* memory, std::size_t /*bytes*/) {
+    VirtualFree(memory, 0, MEM_RELEASE);
+}
+
+// The file that a path leads to, as Windows resolves it, links and junctions included; the path
+// itself where no file is there yet.
+std::optional<std::string> FollowLinks(std::string path) {
+    const HANDLE file =
+        CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_CANT_RESOLVE_FILENAME) {
+            errno = ELOOP;
+            return std::nullopt;
+        }
+        return path;
+    }
+    std::wstring resolved(MAX_PATH, L'\0');
+    DWORD length =
+        GetFinalPathNameByHandleW(file, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+    if (length >= resolved.size()) {
+        resolved.resize(length);
+        length = GetFinalPathNameByHandleW(file, resolved.data(),
+                                           static_cast<DWORD>(resolved.size()), 0);
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= resolved.size()) {
+        return path;
+    }
+    resolved.resize(length);
+    return Narrow(resolved);
+}
+
+int CreateBeside(const std::string& path, std::string& made) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = path + Suffix(attempt);
+        const int fd =
+            _wopen(Wide(name).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                   _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            made = name;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A new file gets the permissions that its folder hands down, as every file saved there does.
+int TakePermissions(int /*fd*/, const std::string& /*path*/) {
+    return 0;
+}
+
+// A rename that replaces the file in one step, as Windows documents for MoveFileEx with
+// MOVEFILE_REPLACE_EXISTING on one volume; written through before it returns.
+int Replace(const std::string& from, const std::string& to) {
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        errno = ErrorOf(GetLastError());
+        return -1;
+    }
+    return 0;
+}
+
+void Remove(const std::string& path) {
+    _wunlink(Wide(path).c_str());
+}
+
+std::string ErrorText(Error error) {
+    return std::strerror(error);
+}
+
+// A console shows UTF-16, whatever its code page; a file or a pipe gets the UTF-8 bytes.
+bool Say(std::string_view text, bool toOutput) {
+    const HANDLE handle = GetStdHandle(toOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = Wide(text);
+        DWORD written = 0;
+        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                             nullptr) != 0;
+    }
+    const int fd = toOutput ? 1 : 2;
+    while (!text.empty()) {
+        const std::ptrdiff_t wrote = Write(fd, text.data(), text.size());
+        if (wrote <= 0) {
+            errno = wrote == 0 ? ENOSPC : errno;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return true;
+}
+
+// Windows has no SIGPIPE: the program ends with no message and the status a POSIX shell shows
+// for a program that SIGPIPE ended (128 + 13), as on Debian.
+void EndForClosedPipe() {
+    std::_Exit(141);
+}
+
+}  // namespace lumivane::cli::platform
