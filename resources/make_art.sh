@@ -92,3 +92,6 @@ icon() {
 banner 1 banner.png
 banner 2 banner@2x.png
 for s in $(cat icon-sizes); do icon "$s"; done
+# The same drawings in one file for Windows, which takes a program's icon from an .ico.
+mapfile -t icons < <(for s in $(cat icon-sizes); do echo "icon-$s.png"; done)
+convert "${icons[@]}" lumivane.ico

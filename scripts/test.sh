@@ -5,15 +5,20 @@
 # lumivane-fade's tests run a third time in a 32-bit x86 build, where size_t has 32 bits. Then
 # checks the sources with shellcheck and clang-tidy, fuzzes the engine, the text display and
 # lumivane-fade's UTF-8 reading, half a minute each (LUMIVANE_FUZZ_SECONDS), and checks the
-# installation and the Debian package. Everything a test needs is installed first, so a test
-# that skips fails it. Each build is a preset of CMakePresets.json, in build/PRESET.
+# installation and the Debian package. Last, it builds the Windows release (scripts/windows.sh)
+# and runs under wine the engine's tests, lumivane-fade.exe and lumivane.exe against the Debian
+# build, and the installer; Qt for Windows, where its cache lacks it, is built in the background
+# from the start, at the lowest priority, in the processor time the other stages leave.
+# Everything a test needs is installed first, so a test that skips fails it. Each build is a
+# preset of CMakePresets.json, in build/PRESET.
 #
 # With --quick: the optimised build with warnings as errors and its tests without the desktop
 # (ctest -LE desktop); no sanitizer build, no 32-bit build, no checks of the sources, no fuzzing,
-# no package.
+# no package, no Windows.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
+source scripts/windows_qt.sh
 
 quick=false
 case "${1:-}" in
@@ -54,7 +59,40 @@ stage() {
     stages+=("$(printf '%-34s %5d s' "$name" $((SECONDS - start)))")
 }
 
-stage "setup" ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${X86_32_PACKAGES[@]}"
+# Qt for Windows, built where the cache lacks it in a process group of its own, which ends with
+# the tests if they stop early. Its source is fetched first, in the foreground, since apt-get
+# takes one lock at a time.
+windows_qt_log=build/windows-qt.log
+start_windows_qt() {
+    windows_qt_source >/dev/null
+    mkdir -p build
+    setsid nice -n 19 bash -c 'source scripts/windows_qt.sh && ensure_windows_qt' \
+        >"$windows_qt_log" 2>&1 &
+    windows_qt_job=$!
+    trap 'kill -- -"$windows_qt_job" 2>/dev/null || true' EXIT
+}
+
+# The Windows release, and its tests under wine against the Debian build (build/release).
+windows_release_and_tests() {
+    if ! wait "$windows_qt_job"; then
+        cat "$windows_qt_log" >&2
+        return 1
+    fi
+    cat "$windows_qt_log"
+    bash scripts/windows.sh
+    ctest --preset windows
+    # The programs as the zip holds them, with the DLLs beside them.
+    local release
+    release=$(find build/windows/stage -mindepth 1 -maxdepth 1 -type d -name 'lumivane-*')
+    bash tests/windows/fade_test.sh "$release/lumivane-fade.exe" build/release/cli/lumivane-fade
+    bash tests/windows/window_test.sh "$release/lumivane.exe" build/release/window/lumivane
+    bash tests/windows/installer_test.sh build/windows/lumivane-*-setup.exe
+}
+
+# What Qt for Windows needs first, so that its build begins while the rest is installed.
+stage "setup for Windows" ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+stage "Qt for Windows' source" start_windows_qt
+stage "setup" ensure_packages "${TEST_PACKAGES[@]}" "${X86_32_PACKAGES[@]}"
 stage "setup of the web editors" ensure_editors
 selection=()
 stage "optimised build and tests" build_and_test release
@@ -63,4 +101,5 @@ stage "sanitizer build and tests" build_and_test sanitize
 stage "32-bit build and tests" build_and_test x86-32
 stage "fuzzing" bash scripts/fuzz.sh
 stage "package" bash scripts/package.sh
+stage "Windows release and tests" windows_release_and_tests
 printf '%s\n' "Every stage passed:" "${stages[@]}"

@@ -1,0 +1,121 @@
+# shellcheck shell=bash
+# Sourced by windows.sh and the Windows tests: Qt for Windows, built from Debian's own qt6-base
+# source with MinGW-w64 once, into a cache outside the checkout, and taken from there afterwards.
+
+# The packages that the Windows release and its tests need: the cross compilers, wine to run
+# what they make with the fonts it stands in for Windows' with, NSIS for the installer, zip,
+# dpkg-dev for apt-get source, GoogleTest's sources for the engine's tests, and Qt's tools of
+# the build machine (moc, rcc, uic) that the cross build runs.
+# shellcheck disable=SC2034
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    wine wine64 fonts-wine nsis zip dpkg-dev googletest qt6-base-dev-tools)
+
+# How Qt is configured: Qt Core, GUI and Widgets, the Windows platform and its styles, with its
+# own copies of the libraries it bundles, and nothing the programs do not use (no OpenGL, D-Bus,
+# SQL, network, printing, XML, tablets). Wintab's header, which tablets need, is not in Debian's
+# source. The widgets, dialogs and documents the window never shows are left out too: on a
+# machine of two cores they are a third of Qt's build time. The colour dialog is Windows' own;
+# the input dialog stays, since the Windows style's header takes it. Optimised for size: the
+# download is smaller, and the window draws no faster or slower for it that anyone could see.
+WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -qt-host-path /usr -release -optimize-size -nomake examples
+    -nomake tests
+    -no-opengl -no-dbus -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz
+    -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
+    -no-feature-xml -no-feature-tabletevent
+    -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-wizard -no-feature-fontcombobox
+    -no-feature-lcdnumber -no-feature-dial -no-feature-keysequenceedit -no-feature-columnview
+    -no-feature-undoview -no-feature-splashscreen -no-feature-datawidgetmapper
+    -no-feature-commandlinkbutton -no-feature-textbrowser -no-feature-tablewidget
+    -no-feature-treewidget -no-feature-style-stylesheet
+    -no-feature-filedialog -no-feature-fontdialog -no-feature-colordialog -no-feature-progressdialog
+    -no-feature-errormessage -no-feature-fscompleter
+    -no-feature-undocommand -no-feature-undostack -no-feature-undogroup
+    -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
+    -no-feature-textmarkdownwriter -no-feature-movie -no-feature-systemtrayicon
+    -no-feature-sessionmanager -no-feature-vulkan -no-feature-process)
+# What the programs take of that build: the libraries, the entry point of a program of the
+# desktop (WinMain), and the two plugins.
+WINDOWS_QT_TARGETS=(Widgets EntryPointImplementation QWindowsIntegrationPlugin QWindowsVistaStylePlugin)
+
+windows_cache() {
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/lumivane"
+}
+
+# Debian's qt6-base source, unpacked once into the cache; a deb-src entry is added for it where
+# the machine has none.
+windows_qt_source() {
+    local cache
+    cache=$(windows_cache)/qt6-base-source
+    local source
+    source=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit 2>/dev/null)
+    if [ -n "$source" ] && [ -f "$source/.unpacked" ]; then
+        echo "$source"
+        return
+    fi
+    if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
+        local as_root=()
+        [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+        "${as_root[@]}" tee /etc/apt/sources.list.d/lumivane-debian-source.sources >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+        "${as_root[@]}" apt-get update -qq >&2
+    fi
+    rm -rf "$cache"
+    mkdir -p "$cache"
+    (cd "$cache" && apt-get source -qq qt6-base >&2)
+    source=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit)
+    touch "$source/.unpacked"
+    echo "$source"
+}
+
+# "6.4.2", and the Debian package's version, "6.4.2+dfsg-10", of the source in the cache.
+windows_qt_version() {
+    local source
+    source=$(windows_qt_source)
+    sed -nE 's/^set\(QT_REPO_MODULE_VERSION "([0-9.]+)"\).*/\1/p' "$source/.cmake.conf"
+}
+windows_qt_package_version() {
+    dpkg-parsechangelog -l "$(windows_qt_source)/debian/changelog" -S Version
+}
+
+# The folder of Qt for Windows, built if the cache has none of this Qt, these options and this
+# compiler.
+ensure_windows_qt() {
+    local source key folder checkout=$PWD
+    source=$(windows_qt_source)
+    key=$({
+        windows_qt_package_version
+        printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}" "${WINDOWS_QT_TARGETS[@]}"
+        x86_64-w64-mingw32-g++-posix --version | sed -n 1p
+        cat cmake/toolchains/windows-x86_64.cmake
+    } | sha256sum | cut -c1-16)
+    folder=$(windows_cache)/qt-$(windows_qt_version)-windows-$key
+    if [ ! -f "$folder/.built" ]; then
+        echo "Building Qt $(windows_qt_version) for Windows into $folder (once)" >&2
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        local began=$SECONDS
+        # The build folder is the prefix: Qt is used where it was built, and only what the
+        # programs take of it is built.
+        (cd "$folder" && "$source/configure" -prefix "$folder" "${WINDOWS_QT_OPTIONS[@]}" -- \
+            -DCMAKE_TOOLCHAIN_FILE="$checkout/cmake/toolchains/windows-x86_64.cmake" \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$folder/configure.log" 2>&1) ||
+            { tail -n 40 "$folder/configure.log" >&2; exit 1; }
+        cmake --build "$folder" --target "${WINDOWS_QT_TARGETS[@]}" >"$folder/build.log" 2>&1 ||
+            { tail -n 40 "$folder/build.log" >&2; exit 1; }
+        echo "Qt for Windows built in $((SECONDS - began)) s" >&2
+        touch "$folder/.built"
+    fi
+    echo "$folder"
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# lumivane-fade.exe under wine against the Debian build, as a Windows user meets it:
+#   fade_test.sh WINDOWS_FADE_EXE DEBIAN_FADE
+# The same bytes for the same input and options: random texts with CR LF, lone CRs, NUL, Ctrl+Z
+# and emoji, by every method and format, read from a file, from a pipe and from files whose names
+# hold accents, CJK and emoji; -o into such names, replacing a file that is there; the statuses
+# 0, 1 and 2 with the Debian build's messages; and a reader that stops early, which hears nothing.
+set -euo pipefail
+windows=$(readlink -f "$1")
+debian=$(readlink -f "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEPREFIX=${WINEPREFIX:-$work/wine}
+failures=0
+fail() {
+    echo "windows fade: $*" >&2
+    failures=$((failures + 1))
+}
+wine_fade() { wine "$windows" "$@"; }
+
+# Random texts of the units that Windows' C library and consoles trip over.
+/usr/bin/python3 - "$work" <<'PYTHON'
+import random, sys
+rng = random.Random(28)
+units = ["a", "Z", " ", "\r\n", "\r", "\n", "\x00", "\x1a", "\t", "<", "&", "é", "東", "🌈",
+         "👩‍💻", "\u2028", "\x1b", "\x7f"]
+for k in range(12):
+    text = "".join(rng.choice(units) for _ in range(rng.randint(1, 400)))
+    if k == 0:
+        text = "\x1a" + text + "\r"
+    open(f"{sys.argv[1]}/text{k}.txt", "wb").write(text.encode("utf-8"))
+PYTHON
+wineboot -i >/dev/null 2>&1 || true
+
+runs=0
+for text in "$work"/text*.txt; do
+    for method in original new random; do
+        for format in font span bbcode ansi; do
+            runs=$((runs + 1))
+            "$debian" -m "$method" -f "$format" -s 102030 -e "#F0E0D0" "$text" >"$work/expected"
+            wine_fade -m "$method" -f "$format" -s 102030 -e "#F0E0D0" "$(winepath -w "$text")" \
+                >"$work/got" || fail "$(basename "$text") $method $format: status $?"
+            cmp -s "$work/expected" "$work/got" ||
+                fail "$(basename "$text") $method $format: other bytes than the Debian build's"
+            wine_fade -m "$method" -f "$format" -s 102030 -e "#F0E0D0" <"$text" >"$work/got"
+            cmp -s "$work/expected" "$work/got" ||
+                fail "$(basename "$text") $method $format from a pipe: other bytes"
+        done
+    done
+done
+
+# Names beyond the code page, for reading and for -o, which replaces a file that is there.
+for name in "é.txt" "東京.txt" "🌈 fade.txt"; do
+    cp "$work/text1.txt" "$work/$name"
+    printf 'old' >"$work/out-$name.html"
+    wine_fade --page -m new -o "$(winepath -w "$work/out-$name.html")" "$(winepath -w "$work/$name")" ||
+        fail "$name: status $?"
+    "$debian" --page -m new "$work/text1.txt" >"$work/expected"
+    cmp -s "$work/expected" "$work/out-$name.html" || fail "-o $name: other bytes"
+    leftover=$(find "$work" -maxdepth 1 -name "out-$name.html.*")
+    [ -z "$leftover" ] || fail "-o $name left $leftover"
+done
+
+# Statuses and messages as on Debian: a missing file, text that is not UTF-8, a usage error.
+printf 'ab\xff' >"$work/bad.txt"
+for words in "missing.txt" "bad.txt" "-m sideways" "--page -f ansi" "a b"; do
+    read -ra args <<<"$words"
+    set +e
+    (cd "$work" && "$debian" "${args[@]}" </dev/null >/dev/null 2>"$work/expected")
+    expected_status=$?
+    (cd "$work" && wine_fade "${args[@]}" </dev/null >/dev/null 2>"$work/got")
+    status=$?
+    set -e
+    [ "$status" = "$expected_status" ] || fail "'$words': status $status, not $expected_status"
+    cmp -s "$work/expected" "$work/got" ||
+        fail "'$words': said '$(cat "$work/got")', not '$(cat "$work/expected")'"
+done
+
+# A reader that stops early: nothing on standard error.
+yes "hello world" | head -c 2000000 >"$work/long.txt" || true  # yes ends on its closed pipe
+wine_fade "$(winepath -w "$work/long.txt")" 2>"$work/said" | head -c 100 >/dev/null || true
+[ ! -s "$work/said" ] || fail "a closed pipe made it say: $(cat "$work/said")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "windows fade: $runs runs and every name, status and message as the Debian build's"

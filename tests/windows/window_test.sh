@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The real lumivane.exe under wine on a virtual X desktop, beside the Debian build, as a user
+# drives both with the keyboard:
+#   window_test.sh WINDOWS_LUMIVANE_EXE DEBIAN_LUMIVANE
+# A text with accents, markup characters and an emoji comes in through Paste (Alt+P), the start
+# colour is confirmed in the colour dialog (Alt+S, Enter: black), Original Fade is chosen (Alt+M,
+# End, Home), then Generate! (Alt+G) and Copy (Alt+C). Wine hands the Windows clipboard to X's: the
+# plain markup and the "HTML Format" (as text/html) must be exactly the Debian build's, and the
+# "HTML Format" itself must have its header's offsets right, as Word and browsers read them. Exit
+# (Alt+X) must end it with status 0, and the session must leave no registry key of the program's
+# or Qt's and no file in the user's folders.
+set -euo pipefail
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=../support/virtual_desktop.sh
+source "$here/../support/virtual_desktop.sh"
+need_tools wine wineserver xclip
+run_on_virtual_desktop "$0" "$@"
+begin_desktop_test windows-window
+
+windows=$(readlink -f "$1")
+debian=$(readlink -f "$2")
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEPREFIX=$work/wine
+wineboot -i >/dev/null 2>&1 || true
+wineserver -w
+
+text='Grüße <b>&amp; "quoted"
+zwei 🌈 Zeilen, à la ligne'
+
+# The whole road by the keyboard in the window titled Lumivane; the clipboard's plain text and
+# HTML into $work/$1.plain and $work/$1.html.
+session() {
+    local name=$1 main
+    main=$(window_titled Lumivane)
+    clipboard_put "$text"
+    xdotool windowfocus --sync "$main"
+    xdotool key --delay 150 alt+p
+    xdotool key --delay 150 alt+s
+    await 30 "the colour dialog" colour_dialog_open
+    xdotool key --delay 150 Return
+    await 30 "the colour dialog's end" colour_dialog_closed
+    xdotool windowfocus --sync "$main"
+    xdotool key --delay 150 alt+m End Home alt+g
+    clipboard_put "nothing yet"
+    xdotool key --delay 150 alt+c
+    await 30 "Copy in $name" copied
+    clipboard >"$work/$name.plain"
+    xclip -selection clipboard -t text/html -o >"$work/$name.html" 2>/dev/null ||
+        fail "$name offers no HTML after Generate and Copy"
+    if [ "$name" = windows ]; then
+        xclip -selection clipboard -t 'HTML Format' -o >"$work/$name.cf_html" 2>/dev/null ||
+            fail "lumivane.exe offers no HTML Format after Generate and Copy"
+    fi
+    xdotool key --delay 150 alt+x
+}
+colour_dialog_open() {
+    xdotool search --all --onlyvisible --pid "$app" --name '^(Color|Select Color)$' >/dev/null 2>&1
+}
+colour_dialog_closed() { ! colour_dialog_open; }
+copied() { [ "$(clipboard)" != "nothing yet" ] && [ -n "$(clipboard)" ]; }
+
+# What wine keeps of the user: the registry's HKEY_CURRENT_USER and the user's folders.
+snapshot() {
+    wineserver -w
+    (cd "$WINEPREFIX/drive_c/users" && find . -print | sort)
+    sed -nE 's/^\[(Software[^]]*)\].*/\1/p' "$WINEPREFIX/user.reg" | sort
+}
+
+make_fresh_folders debian
+start_program "${fresh_folders[@]}" "$debian"
+session debian
+program_ended 10 || fail "the Debian build is still running 10 s after Exit"
+
+snapshot >"$work/before"
+start_program wine "$windows"
+session windows
+program_ended 30 || fail "lumivane.exe is still running 30 s after Exit"
+[ "$app_status" = 0 ] || fail "lumivane.exe ended with status $app_status"
+snapshot >"$work/after"
+
+cmp -s "$work/debian.plain" "$work/windows.plain" ||
+    fail "the markup differs from the Debian build's: $(head -c 300 "$work/windows.plain")"
+cmp -s "$work/debian.html" "$work/windows.html" ||
+    fail "the HTML differs from the Debian build's: $(head -c 300 "$work/windows.html")"
+# Windows' HTML clipboard format: a header of byte offsets into the UTF-8 that follows it. The
+# fragment between StartFragment and EndFragment, within StartHTML to EndHTML, is what the program
+# copied, marked by the comments that Windows documents around it.
+/usr/bin/python3 - "$work/windows.cf_html" "$work/debian.html" <<'PYTHON' || fail "the HTML Format's header is wrong"
+import re, sys
+data = open(sys.argv[1], "rb").read()
+copied = open(sys.argv[2], "rb").read()
+header = dict(re.findall(rb"^(\w+):([0-9.]+)\r\n", data[:300], re.M))
+start_html, end_html = int(header[b"StartHTML"]), int(header[b"EndHTML"])
+start, end = int(header[b"StartFragment"]), int(header[b"EndFragment"])
+problems = []
+if not start_html <= start <= end <= end_html <= len(data):
+    problems.append(f"offsets out of order: {start_html} {start} {end} {end_html} of {len(data)}")
+if not data[start_html:start].startswith(b"<"):
+    problems.append(f"StartHTML {start_html} points at {data[start_html:start_html + 20]!r}")
+if not data[:start].endswith(b"<!--StartFragment-->") or not data[end:].startswith(b"<!--EndFragment-->"):
+    problems.append("the fragment is not between StartFragment and EndFragment")
+if data[start:end] != copied:
+    problems.append(f"the fragment is not the Debian build's HTML: {data[start:start + 200]!r}")
+for problem in problems:
+    print("windows window: HTML Format:", problem, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PYTHON
+diff "$work/before" "$work/after" >&2 || fail "the session left the above (>) behind"
+if grep -qi 'qtproject\|lumivane' "$work/after"; then
+    fail "the registry holds a key of Qt's or the program's"
+fi
+echo "windows window: Paste, the colour dialog, Original Fade, Generate and Copy by access keys;" \
+    "the markup and the HTML exactly the Debian build's; nothing left behind"
