@@ -18,7 +18,14 @@ qt=${LUMIVANE_QT_WINDOWS:-$(ensure_windows_qt)}
 export LUMIVANE_QT_WINDOWS=$qt
 
 version=$(sed -nE 's/^project\(Lumivane VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
-cmake --preset windows >/dev/null
+# A build folder configured against another Qt is configured afresh: CMake keeps where it found
+# Qt's packages.
+fresh=()
+if [ -f build/windows/CMakeCache.txt ] &&
+    ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" build/windows/CMakeCache.txt; then
+    fresh=(--fresh)
+fi
+cmake --preset windows "${fresh[@]}" >/dev/null
 cmake --build --preset windows
 
 out=build/windows
