@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextDocument>
 
 #include <cstddef>
@@ -155,6 +157,12 @@ void MainWindow::CreateControls() {
     cmdStartCol = button(ControlId::cmdStartCol);
     cmdEndCol = button(ControlId::cmdEndCol);
     cmdGenerate = button(ControlId::cmdGenerate);
+    // Fusion draws a button in its palette's colour wherever it runs; a style that draws the
+    // system's own buttons, as Windows' does, would leave the yellow out. The button owns it.
+    if (QStyle* const ownColor = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        ownColor->setParent(cmdGenerate);
+        cmdGenerate->setStyle(ownColor);
+    }
     SetFixedBackground(cmdGenerate, QPalette::Button, kGenerateYellow, QPalette::ButtonText);
     cmdSample = button(ControlId::cmdSample);
     cmdCopy = button(ControlId::cmdCopy);
