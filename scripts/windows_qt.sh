@@ -48,7 +48,7 @@ windows_qt_source() {
     local cache
     cache=$(windows_cache)/qt6-base-source
     local source
-    source=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit 2>/dev/null)
+    source=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit 2>/dev/null || true)
     if [ -n "$source" ] && [ -f "$source/.unpacked" ]; then
         echo "$source"
         return
