@@ -66,8 +66,10 @@ windows_qt_log=build/windows-qt.log
 start_windows_qt() {
     windows_qt_source >/dev/null
     mkdir -p build
-    setsid nice -n 19 bash -c 'source scripts/windows_qt.sh && ensure_windows_qt' \
-        >"$windows_qt_log" 2>&1 &
+    # In a session of its own the build is a scheduling group of its own too, which the kernel
+    # gives an equal share whatever its processes' nice: the group is made the nicest there is.
+    setsid nice -n 19 bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true
+        source scripts/windows_qt.sh && ensure_windows_qt' >"$windows_qt_log" 2>&1 &
     windows_qt_job=$!
     trap 'kill -- -"$windows_qt_job" 2>/dev/null || true' EXIT
 }

@@ -15,10 +15,8 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils
 # SQL, network, printing, XML, tablets). Wintab's header, which tablets need, is not in Debian's
 # source. The widgets, dialogs and documents the window never shows are left out too: on a
 # machine of two cores they are a third of Qt's build time. The colour dialog is Windows' own;
-# the input dialog stays, since the Windows style's header takes it. Optimised for size: the
-# download is smaller, and the window draws no faster or slower for it that anyone could see.
-WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -qt-host-path /usr -release -optimize-size -nomake examples
-    -nomake tests
+# the input dialog stays, since the Windows style's header takes it.
+WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -qt-host-path /usr -release -nomake examples -nomake tests
     -no-opengl -no-dbus -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
     -no-feature-xml -no-feature-tabletevent
@@ -34,6 +32,12 @@ WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -qt-host-path /usr -release -optimize-s
     -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
     -no-feature-textmarkdownwriter -no-feature-movie -no-feature-systemtrayicon
     -no-feature-sessionmanager -no-feature-vulkan -no-feature-process)
+# Compiled at -O1 rather than Qt's -O2 and -O3: a fifth less of the build's processor time, which
+# on a machine of two cores is minutes of the test command's, for a window that draws no slower
+# for it that anyone could see.
+# (Qt's configure takes no option with a space in it: NDEBUG goes in the flags of every build type.)
+WINDOWS_QT_CMAKE_OPTIONS=(-DQT_USE_DEFAULT_CMAKE_OPTIMIZATION_FLAGS=ON -DCMAKE_C_FLAGS_RELEASE=-O1
+    -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_C_FLAGS=-DNDEBUG -DCMAKE_CXX_FLAGS=-DNDEBUG)
 # What the programs take of that build: the libraries, the entry point of a program of the
 # desktop (WinMain), and the two plugins.
 WINDOWS_QT_TARGETS=(Widgets EntryPointImplementation QWindowsIntegrationPlugin QWindowsVistaStylePlugin)
@@ -96,7 +100,8 @@ ensure_windows_qt() {
     source=$(windows_qt_source)
     key=$({
         windows_qt_package_version
-        printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}" "${WINDOWS_QT_TARGETS[@]}"
+        printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}" "${WINDOWS_QT_CMAKE_OPTIONS[@]}" \
+            "${WINDOWS_QT_TARGETS[@]}"
         x86_64-w64-mingw32-g++-posix --version | sed -n 1p
         cat cmake/toolchains/windows-x86_64.cmake
     } | sha256sum | cut -c1-16)
@@ -110,7 +115,8 @@ ensure_windows_qt() {
         # programs take of it is built.
         (cd "$folder" && "$source/configure" -prefix "$folder" "${WINDOWS_QT_OPTIONS[@]}" -- \
             -DCMAKE_TOOLCHAIN_FILE="$checkout/cmake/toolchains/windows-x86_64.cmake" \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$folder/configure.log" 2>&1) ||
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${WINDOWS_QT_CMAKE_OPTIONS[@]}" \
+            >"$folder/configure.log" 2>&1) ||
             { tail -n 40 "$folder/configure.log" >&2; exit 1; }
         cmake --build "$folder" --target "${WINDOWS_QT_TARGETS[@]}" >"$folder/build.log" 2>&1 ||
             { tail -n 40 "$folder/build.log" >&2; exit 1; }

@@ -18,6 +18,9 @@ fail() {
     failures=$((failures + 1))
 }
 wine_fade() { wine "$windows" "$@"; }
+# A path as the program under wine names it: a new prefix maps / to Z:, and winepath would start a
+# Windows process of its own for each name.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # Random texts of the units that Windows' C library and consoles trip over.
 /usr/bin/python3 - "$work" <<'PYTHON'
@@ -39,7 +42,7 @@ for text in "$work"/text*.txt; do
         for format in font span bbcode ansi; do
             runs=$((runs + 1))
             "$debian" -m "$method" -f "$format" -s 102030 -e "#F0E0D0" "$text" >"$work/expected"
-            wine_fade -m "$method" -f "$format" -s 102030 -e "#F0E0D0" "$(winepath -w "$text")" \
+            wine_fade -m "$method" -f "$format" -s 102030 -e "#F0E0D0" "$(windows_path "$text")" \
                 >"$work/got" || fail "$(basename "$text") $method $format: status $?"
             cmp -s "$work/expected" "$work/got" ||
                 fail "$(basename "$text") $method $format: other bytes than the Debian build's"
@@ -54,7 +57,7 @@ done
 for name in "é.txt" "東京.txt" "🌈 fade.txt"; do
     cp "$work/text1.txt" "$work/$name"
     printf 'old' >"$work/out-$name.html"
-    wine_fade --page -m new -o "$(winepath -w "$work/out-$name.html")" "$(winepath -w "$work/$name")" ||
+    wine_fade --page -m new -o "$(windows_path "$work/out-$name.html")" "$(windows_path "$work/$name")" ||
         fail "$name: status $?"
     "$debian" --page -m new "$work/text1.txt" >"$work/expected"
     cmp -s "$work/expected" "$work/out-$name.html" || fail "-o $name: other bytes"
@@ -79,7 +82,7 @@ done
 
 # A reader that stops early: nothing on standard error.
 yes "hello world" | head -c 2000000 >"$work/long.txt" || true  # yes ends on its closed pipe
-wine_fade "$(winepath -w "$work/long.txt")" 2>"$work/said" | head -c 100 >/dev/null || true
+wine_fade "$(windows_path "$work/long.txt")" 2>"$work/said" | head -c 100 >/dev/null || true
 [ ! -s "$work/said" ] || fail "a closed pipe made it say: $(cat "$work/said")"
 
 [ "$failures" -eq 0 ] || exit 1
