@@ -54,7 +54,13 @@ case $desktop in
         platform=(QT_QPA_PLATFORM=wayland "WAYLAND_DISPLAY=$socket" ASAN_OPTIONS=detect_leaks=0)
         readers=(GDK_BACKEND=wayland "WAYLAND_DISPLAY=$socket" "XDG_RUNTIME_DIR=$work/weston")
         client=(0 18) # full screen, below the menu bar
-        copy_in() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-copy; }
+        # Offered as text, as a program that copies text offers it. Left to guess, wl-copy asks
+        # xdg-mime, which under GNOME takes a text of control characters for
+        # application/octet-stream, which no Paste takes for text.
+        copy_in() {
+            WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston \
+                wl-copy --type 'text/plain;charset=utf-8'
+        }
         offered() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-paste --list-types; }
         html_out() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-paste -t text/html; }
         ;;
