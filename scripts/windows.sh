@@ -33,7 +33,7 @@ stage=$out/stage/lumivane-$version
 rm -rf "$out/stage" "$out"/lumivane-*.zip "$out"/lumivane-*-setup.exe
 mkdir -p "$stage/platforms" "$stage/styles"
 x86_64-w64-mingw32-strip -o "$stage/lumivane.exe" build/windows/lumivane.exe
-x86_64-w64-mingw32-strip -o "$stage/lumivane-fade.exe" build/windows/cli/lumivane-fade.exe
+x86_64-w64-mingw32-strip -o "$stage/lumivane-fade.exe" build/windows/lumivane-fade.exe
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 
