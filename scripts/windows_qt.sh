@@ -46,15 +46,34 @@ windows_cache() {
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/lumivane"
 }
 
-# Debian's qt6-base source, unpacked once into the cache; a deb-src entry is added for it where
-# the machine has none.
+# Our changes to Qt, applied in order to Debian's source before it is built, and shipped with the
+# release as the LGPL asks of a modified library.
+WINDOWS_QT_PATCHES=(packaging/windows/qt-patches/*.patch)
+
+# What the patches hold, so that the source and Qt's build are made anew when one changes.
+windows_qt_patches_key() {
+    cat "${WINDOWS_QT_PATCHES[@]}" | sha256sum | cut -c1-16
+}
+
+# Debian's qt6-base source with our patches, unpacked once into the cache; a deb-src entry is
+# added for it where the machine has none. Unpacked again from the cache's download where the
+# patches have changed since.
 windows_qt_source() {
     local cache
     cache=$(windows_cache)/qt6-base-source
-    local source
+    local source patched
+    patched=$(windows_qt_patches_key)
     source=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit 2>/dev/null || true)
-    if [ -n "$source" ] && [ -f "$source/.unpacked" ]; then
+    if [ -n "$source" ] && [ "$(cat "$source/.unpacked" 2>/dev/null)" = "$patched" ]; then
         echo "$source"
+        return
+    fi
+    local dsc
+    dsc=$(find "$cache" -maxdepth 1 -name 'qt6-base_*.dsc' -print -quit 2>/dev/null || true)
+    if [ -n "$dsc" ]; then
+        rm -rf "$source"
+        (cd "$cache" && dpkg-source -q -x "$(basename "$dsc")" >&2)
+        windows_qt_patch "$cache" "$patched"
         return
     fi
     if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
@@ -78,8 +97,18 @@ SOURCES
     rm -rf "$cache"
     mkdir -p "$cache"
     (cd "$cache" && apt-get source -qq qt6-base >&2)
-    source=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit)
-    touch "$source/.unpacked"
+    windows_qt_patch "$cache" "$patched"
+}
+
+# Applies our patches to the source just unpacked in the folder $1, stamps it with the key $2
+# and names it.
+windows_qt_patch() {
+    local source patch
+    source=$(find "$1" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit)
+    for patch in "${WINDOWS_QT_PATCHES[@]}"; do
+        patch -d "$source" -p1 --quiet --forward <"$patch" >&2
+    done
+    echo "$2" >"$source/.unpacked"
     echo "$source"
 }
 
@@ -100,6 +129,7 @@ ensure_windows_qt() {
     source=$(windows_qt_source)
     key=$({
         windows_qt_package_version
+        cat "${WINDOWS_QT_PATCHES[@]}"
         printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}" "${WINDOWS_QT_CMAKE_OPTIONS[@]}" \
             "${WINDOWS_QT_TARGETS[@]}"
         x86_64-w64-mingw32-g++-posix --version | sed -n 1p
