@@ -23,10 +23,12 @@ struct Choice {
     Value value;
 };
 
-// A format of the fade, and whether it is HTML, which --page can wrap in a page.
+// A format of the fade; whether it is HTML, which --page can wrap in a page; and whether it
+// steers a terminal, whose console may have to be asked to read its escapes.
 struct Format {
     FadeFormat fade;
     bool html = false;
+    bool terminal = false;
 };
 
 inline constexpr std::array<Choice<FadeMethod>, 3> kMethods = {{
@@ -53,7 +55,8 @@ inline constexpr std::array<Choice<Format>, 4> kFormats = {{
      "a terminal's 24-bit colours",
      {{"\x1B[38;2;", ColorSyntax::Decimal, "m", "", "\x1B[39m", CharacterRules::Terminal,
        LineBreaks::Bare},
-      false}},
+      false,
+      true}},
 }};
 static_assert(std::ranges::all_of(kFormats, [](const auto& c) { return Writable(c.value.fade); }));
 

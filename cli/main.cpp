@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -79,6 +80,18 @@ std::optional<WriteFailure> WriteOut(std::string_view text, const Arguments& arg
     return file.Finish();
 }
 
+// The fade into the output that `opened` is, or the failure to open it, said.
+int WriteTo(std::variant<OutputFile, WriteFailure> opened, std::string_view text,
+            const Arguments& arguments) {
+    if (const auto* failure = std::get_if<WriteFailure>(&opened)) {
+        return Complain(failure->message, 1);
+    }
+    if (const auto failure = WriteOut(text, arguments, std::get<OutputFile>(opened))) {
+        return Complain(failure->message, 1);
+    }
+    return 0;
+}
+
 int Fade(const Arguments& arguments) {
     const auto input = ReadInput(arguments.input);
     if (const auto* failure = std::get_if<ReadFailure>(&input)) {
@@ -88,16 +101,20 @@ int Fade(const Arguments& arguments) {
     if (text.empty()) {
         return 0;  // no change: nothing to write
     }
-    auto opened = arguments.output && *arguments.output != "-"
-                      ? OutputFile::Replacing(*arguments.output)
-                      : std::variant<OutputFile, WriteFailure>(OutputFile());
-    if (const auto* failure = std::get_if<WriteFailure>(&opened)) {
-        return Complain(failure->message, 1);
+    if (arguments.output && *arguments.output != "-") {
+        return WriteTo(OutputFile::Replacing(*arguments.output), text, arguments);
     }
-    if (const auto failure = WriteOut(text, arguments, std::get<OutputFile>(opened))) {
-        return Complain(failure->message, 1);
+    std::optional<platform::TerminalColors> colors;
+    if (arguments.format->value.terminal) {
+        colors.emplace(arguments.format->value.fade.reset);
+        if (!colors->Shown()) {
+            return Complain(
+                "standard output: this console shows no terminal colours (Windows shows them from "
+                "Windows 10 on), so nothing was written",
+                1);
+        }
     }
-    return 0;
+    return WriteTo(OutputFile(), text, arguments);
 }
 
 int Run(const std::vector<std::string>& commandLine) {
@@ -124,7 +141,11 @@ int Run(const std::vector<std::string>& commandLine) {
 // one failure left that throws: it ends the program with a message and status 1 like the others.
 int main(int argc, char* argv[]) {
     try {
-        return Run(platform::Start(argc, argv));
+        const auto commandLine = platform::Start(argc, argv);
+        if (!commandLine) {
+            return Complain("the command line could not be read: " + platform::ErrorText(errno), 2);
+        }
+        return Run(*commandLine);
     } catch (const std::exception& failure) {
         return Complain(failure.what(), 1);
     }

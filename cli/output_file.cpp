@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform.h"
+#include "utf8_check.h"
 
 namespace lumivane::cli {
 
@@ -16,7 +17,11 @@ OutputFile::OutputFile(int fd, std::string name) : OutputFile(fd, {}, {}) {
 }
 
 OutputFile::OutputFile(int fd, std::string path, std::string temporary)
-    : fd_(fd), name_(path), path_(std::move(path)), temporary_(std::move(temporary)) {}
+    : fd_(fd),
+      name_(path),
+      path_(std::move(path)),
+      temporary_(std::move(temporary)),
+      console_(platform::IsConsole(fd)) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(other.fd_),
@@ -24,7 +29,9 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       path_(std::move(other.path_)),
       temporary_(std::move(other.temporary_)),
       failure_(std::move(other.failure_)),
-      finished_(other.finished_) {
+      finished_(other.finished_),
+      console_(other.console_),
+      unfinished_(std::move(other.unfinished_)) {
     other.finished_ = true;  // the moved-from output has nothing left to clean up
     other.temporary_.clear();
     other.fd_ = -1;
@@ -34,6 +41,9 @@ std::variant<OutputFile, WriteFailure> OutputFile::Replacing(const std::string& 
     const std::optional<std::string> file = platform::FollowLinks(path);
     if (!file) {
         return WriteFailure{path + ": " + platform::ErrorText(errno)};
+    }
+    if (platform::IsReadOnly(*file)) {
+        return WriteFailure{path + ": the file is read-only, so nothing was written"};
     }
     // Beside the file, so that putting it in place stays on one file system.
     std::string temporary;
@@ -64,8 +74,21 @@ void OutputFile::Fail(int error) {
 }
 
 void OutputFile::Write(std::string_view bytes) {
+    if (!console_) {
+        Send(bytes);
+        return;
+    }
+    // A console takes whole characters: one that the buffer cut waits for its end.
+    unfinished_ += bytes;
+    const std::size_t whole = WholeCharacters(unfinished_);
+    Send(std::string_view(unfinished_).substr(0, whole));
+    unfinished_.erase(0, whole);
+}
+
+void OutputFile::Send(std::string_view bytes) {
     while (!bytes.empty() && !failure_) {
-        const std::ptrdiff_t wrote = platform::Write(fd_, bytes.data(), bytes.size());
+        const std::ptrdiff_t wrote = console_ ? platform::WriteText(fd_, bytes)
+                                              : platform::Write(fd_, bytes.data(), bytes.size());
         if (wrote > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(wrote));
         } else if (wrote == 0) {
@@ -80,6 +103,10 @@ void OutputFile::Write(std::string_view bytes) {
 
 std::optional<WriteFailure> OutputFile::Finish() {
     finished_ = true;
+    Send(unfinished_);
+    if (!temporary_.empty() && !failure_ && platform::Sync(fd_) != 0) {
+        Fail(errno);
+    }
     if (platform::Close(fd_) != 0) {
         Fail(errno);
     }

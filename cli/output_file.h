@@ -35,14 +35,15 @@ public:
 
     // Writes all of `bytes`, or fails. After a failure nothing more is written; Finish reports
     // it. A closed pipe ends the program at once, quietly, as it ends any program that writes
-    // into one.
+    // into one. A console (Windows') gets the characters of the UTF-8, a file or a pipe the bytes.
     void Write(std::string_view bytes);
-    // Closes, and puts the file in its place.
+    // Closes, and puts the file in its place, synced first.
     std::optional<WriteFailure> Finish();
 
 private:
     OutputFile(int fd, std::string path, std::string temporary);
     void Fail(int error);
+    void Send(std::string_view bytes);
 
     int fd_;
     std::string name_;       // for messages
@@ -50,6 +51,8 @@ private:
     std::string temporary_;  // the file written meanwhile
     std::optional<WriteFailure> failure_;
     bool finished_ = false;
+    bool console_ = false;
+    std::string unfinished_;  // for a console: what Write had before a character's end
 };
 
 // The fade's buffer in front of an output file: what is written goes out in large writes.

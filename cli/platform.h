@@ -18,8 +18,9 @@ namespace lumivane::cli::platform {
 using Error = int;
 
 // Puts the standard streams in binary mode, where a system has another, and returns the words
-// of the command line after the program's name, in UTF-8 whatever the user's code page.
-std::vector<std::string> Start(int argc, char* argv[]);
+// of the command line after the program's name, in UTF-8 whatever the user's code page; nullopt
+// with errno set where the system cannot give them.
+std::optional<std::vector<std::string>> Start(int argc, char* argv[]);
 
 // Files are the C library's descriptors; the standard ones are 0, 1 and 2.
 inline constexpr int kStandardInput = 0;
@@ -43,6 +44,35 @@ std::ptrdiff_t Read(int fd, char* bytes, std::size_t count);
 std::ptrdiff_t Write(int fd, const char* bytes, std::size_t count);
 // 0, or -1 with errno set.
 int Close(int fd);
+// Writes what went to the file `fd` through to its storage, so that it outlasts a power cut;
+// 0, or -1 with errno set.
+int Sync(int fd);
+
+// Whether `fd` is a console that takes characters rather than bytes, as Windows' does; a terminal
+// on POSIX takes bytes. WriteText writes to one.
+bool IsConsole(int fd);
+// Writes the start of the UTF-8 `text`, whole characters, to the console `fd` as the characters
+// they are, whatever its code page: how many bytes went, or -1 with errno set.
+std::ptrdiff_t WriteText(int fd, std::string_view text);
+
+// While it lives, the console of standard output reads the escape sequences of terminal colours
+// in the text, where it must be asked to (Windows' does from Windows 10 on, when asked). Its
+// end, a Ctrl+C or a closing console give the console its mode back; the last two write `reset`
+// first, which turns a colour off. On POSIX, and where standard output is no console, there is
+// nothing to ask.
+class TerminalColors {
+public:
+    explicit TerminalColors(std::string_view reset);
+    ~TerminalColors();  // NOLINT(performance-trivially-destructible): Windows' has work to do
+    TerminalColors(const TerminalColors&) = delete;
+    TerminalColors& operator=(const TerminalColors&) = delete;
+
+    // False where the console cannot show terminal colours: it was left as it was.
+    [[nodiscard]] bool Shown() const { return shown_; }
+
+private:
+    bool shown_ = true;
+};
 
 // Memory of `bytes`, at least, from the system, advised for its large pages where it has them;
 // nullptr where there is not so much.
@@ -56,12 +86,18 @@ std::optional<std::string> FollowLinks(std::string path);
 // its name in `made`; -1 with errno set where none can be made.
 int CreateBeside(const std::string& path, std::string& made);
 
+// Whether there is a file `path` that is read-only: its attribute on Windows; on POSIX, one that
+// this program may not write, or that gives no one the right to write it (which root could).
+bool IsReadOnly(const std::string& path);
+
 // Gives the new file `fd` the permissions of the file `path` where it is a regular one, or a
-// new file's; 0, or -1 with errno set. Where a system has no such permissions, nothing to do.
+// new file's; 0, or -1 with errno set. Where the system keeps them at Replace, nothing to do.
 int TakePermissions(int fd, const std::string& path);
 
-// Puts the file `from` in the place of `to` in one step, replacing any file there; 0, or -1
-// with errno set.
+// Puts the file `from`, whose contents are synced, in the place of `to` in one step, replacing
+// any file there, and makes the change outlast a power cut: `to` is then either the old file or
+// the whole new one. A replaced file keeps what the system keeps of it (on Windows its
+// attributes, permissions and other streams). 0, or -1 with errno set.
 int Replace(const std::string& from, const std::string& to);
 void Remove(const std::string& path);
 
@@ -69,8 +105,8 @@ void Remove(const std::string& path);
 std::string ErrorText(Error error);
 
 // Writes UTF-8 text to standard error, or with `toOutput` to standard output, so that a console
-// shows its characters (on Windows, whatever the console's code page) and a file or pipe gets
-// the bytes. False where it could not be written, errno set.
+// shows its characters (WriteText) and a file or pipe gets the bytes. False where it could not be
+// written, errno set.
 bool Say(std::string_view text, bool toOutput = false);
 
 // Ends the program as one ends whose reader has gone: with no message, and on POSIX by the

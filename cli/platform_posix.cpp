@@ -28,8 +28,8 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-std::vector<std::string> Start(int argc, char* argv[]) {
-    return {argv + 1, argv + argc};
+std::optional<std::vector<std::string>> Start(int argc, char* argv[]) {
+    return std::vector<std::string>(argv + 1, argv + argc);
 }
 
 int OpenForReading(const std::string& path) {
@@ -61,6 +61,22 @@ std::ptrdiff_t Write(int fd, const char* bytes, std::size_t count) {
 int Close(int fd) {
     return close(fd);
 }
+
+int Sync(int fd) {
+    return fsync(fd);
+}
+
+bool IsConsole(int /*fd*/) {
+    return false;
+}
+
+std::ptrdiff_t WriteText(int fd, std::string_view text) {
+    return write(fd, text.data(), text.size());
+}
+
+TerminalColors::TerminalColors(std::string_view /*reset*/) {}
+
+TerminalColors::~TerminalColors() = default;
 
 void* TakeMemory(std::size_t bytes) {
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -110,6 +126,18 @@ int CreateBeside(const std::string& path, std::string& made) {
     return fd;
 }
 
+// As vim judges a file read-only: a file without a write bit is one even to root, whom the
+// kernel would let write it. A read-only file system is the folder's matter, which CreateBeside
+// reports.
+bool IsReadOnly(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    return (status.st_mode & 0222) == 0 ||
+           (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+}
+
 int TakePermissions(int fd, const std::string& path) {
     struct stat replaced {};
     const mode_t mode = stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
@@ -118,8 +146,26 @@ int TakePermissions(int fd, const std::string& path) {
     return fchmod(fd, mode);
 }
 
+// The rename is written through when its folder is, as git does with its lock files. A folder
+// that cannot be opened for it (one that may not be read) or synced (EINVAL: a file system that
+// has nothing to write through) keeps the rename as the system keeps it.
 int Replace(const std::string& from, const std::string& to) {
-    return rename(from.c_str(), to.c_str());
+    if (rename(from.c_str(), to.c_str()) != 0) {
+        return -1;
+    }
+    const std::size_t slash = to.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : to.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    const int synced = fsync(fd) == 0 || errno == EINVAL ? 0 : -1;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return synced;
 }
 
 void Remove(const std::string& path) {

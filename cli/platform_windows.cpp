@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform.h"
+#include "utf8_check.h"
 
 namespace lumivane::cli::platform {
 namespace {
@@ -71,6 +72,63 @@ Error ErrorOf(DWORD error) {
     }
 }
 
+HANDLE Handle(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+// The most bytes of UTF-8 that one write to a console takes: Windows before 8 refused a write of
+// more than 64 KiB of UTF-16.
+constexpr std::size_t kConsolePart = std::size_t{1} << 14U;
+
+// The console whose mode TerminalColors changed, for the handler of Ctrl+C and of its closing,
+// which the system calls on a thread of its own. Writes to a console hold the lock shared, a
+// change of its mode exclusively.
+struct Console {
+    SRWLOCK lock = SRWLOCK_INIT;
+    HANDLE handle = nullptr;
+    DWORD mode = 0;
+    std::wstring reset;
+    bool changed = false;
+};
+Console gConsole;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the handler's
+
+class SharedLock {
+public:
+    explicit SharedLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockShared(&lock_); }
+    ~SharedLock() { ReleaseSRWLockShared(&lock_); }
+    SharedLock(const SharedLock&) = delete;
+    SharedLock& operator=(const SharedLock&) = delete;
+
+private:
+    SRWLOCK& lock_;
+};
+
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ~ExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+private:
+    SRWLOCK& lock_;
+};
+
+// A Ctrl+C, a Ctrl+Break or the console's closing: the colour off and the console's mode back.
+// The lock stays taken, so that no write follows, and the system's own handler, which the
+// false answer calls, ends the program.
+BOOL WINAPI GiveConsoleBack(DWORD /*event*/) {
+    AcquireSRWLockExclusive(&gConsole.lock);
+    if (gConsole.changed) {
+        DWORD written = 0;
+        WriteConsoleW(gConsole.handle, gConsole.reset.data(),
+                      static_cast<DWORD>(gConsole.reset.size()), &written, nullptr);
+        SetConsoleMode(gConsole.handle, gConsole.mode);
+        gConsole.changed = false;
+    }
+    return FALSE;
+}
+
 // A name for the new file that no other run takes at the same moment.
 std::string Suffix(unsigned attempt) {
     const unsigned long long seed =
@@ -88,16 +146,17 @@ std::string Suffix(unsigned attempt) {
 
 }  // namespace
 
-std::vector<std::string> Start(int /*argc*/, char* /*argv*/[]) {
+std::optional<std::vector<std::string>> Start(int /*argc*/, char* /*argv*/[]) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    std::vector<std::string> words;
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr) {
-        return words;
+        errno = ErrorOf(GetLastError());
+        return std::nullopt;
     }
+    std::vector<std::string> words;
     for (int i = 1; i < count; ++i) {
         words.push_back(Narrow(wide[i]));
     }
@@ -146,6 +205,86 @@ std::ptrdiff_t Write(int fd, const char* bytes, std::size_t count) {
 
 int Close(int fd) {
     return _close(fd);
+}
+
+int Sync(int fd) {
+    if (FlushFileBuffers(Handle(fd)) == 0) {
+        errno = ErrorOf(GetLastError());
+        return -1;
+    }
+    return 0;
+}
+
+bool IsConsole(int fd) {
+    DWORD mode = 0;
+    return GetConsoleMode(Handle(fd), &mode) != 0;
+}
+
+// In parts of whole characters, each a few pages of UTF-16, as the console takes them; under
+// the lock that a Ctrl+C takes to turn the colours off, so that no escape comes after it.
+std::ptrdiff_t WriteText(int fd, std::string_view text) {
+    const std::string_view part = text.substr(0, WholeCharacters(text.substr(0, kConsolePart)));
+    const std::wstring wide = Wide(part);
+    const HANDLE console = Handle(fd);
+    const SharedLock writing(gConsole.lock);
+    std::size_t done = 0;
+    while (done < wide.size()) {
+        DWORD written = 0;
+        if (WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(wide.size() - done),
+                          &written, nullptr) == 0) {
+            errno = ErrorOf(GetLastError());
+            return -1;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return -1;
+        }
+        done += written;
+    }
+    return static_cast<std::ptrdiff_t>(part.size());
+}
+
+TerminalColors::TerminalColors(std::string_view reset) {
+    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (console == INVALID_HANDLE_VALUE || console == nullptr ||
+        GetConsoleMode(console, &mode) == 0 || (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
+        return;  // a file, a pipe, or a console that reads the escapes already
+    }
+    // A handle of its own, which outlives the closing of standard output at the fade's end.
+    HANDLE own = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), console, GetCurrentProcess(), &own, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS) == 0) {
+        shown_ = false;
+        return;
+    }
+    const ExclusiveLock changing(gConsole.lock);
+    if (SetConsoleMode(own, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+        CloseHandle(own);
+        shown_ = false;  // before Windows 10
+        return;
+    }
+    gConsole.handle = own;
+    gConsole.mode = mode;
+    gConsole.reset = Wide(reset);
+    gConsole.changed = true;
+    SetConsoleCtrlHandler(GiveConsoleBack, TRUE);
+}
+
+TerminalColors::~TerminalColors() {
+    if (gConsole.handle == nullptr) {
+        return;  // nothing was asked of the console
+    }
+    {
+        const ExclusiveLock changing(gConsole.lock);
+        if (gConsole.changed) {
+            SetConsoleMode(gConsole.handle, gConsole.mode);
+            gConsole.changed = false;
+        }
+    }
+    SetConsoleCtrlHandler(GiveConsoleBack, FALSE);
+    CloseHandle(gConsole.handle);
+    gConsole.handle = nullptr;
 }
 
 // Windows gives large pages only to a program with the right to lock memory: ordinary ones.
@@ -204,16 +343,30 @@ int CreateBeside(const std::string& path, std::string& made) {
     return -1;
 }
 
-// A new file gets the permissions that its folder hands down, as every file saved there does.
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// Replace keeps a replaced file's permissions; a new file gets those its folder hands down, as
+// every file saved there does.
 int TakePermissions(int /*fd*/, const std::string& /*path*/) {
     return 0;
 }
 
-// A rename that replaces the file in one step, as Windows documents for MoveFileEx with
-// MOVEFILE_REPLACE_EXISTING on one volume; written through before it returns.
+// ReplaceFileW where a file is there, which keeps its attributes, its permissions, its other
+// streams and its creation time, as Windows documents; otherwise a rename, written through before
+// it returns, in one step on one volume.
 int Replace(const std::string& from, const std::string& to) {
-    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    const std::wstring source = Wide(from);
+    const std::wstring target = Wide(to);
+    const bool replaced =
+        GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES
+            ? MoveFileExW(source.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
+            : ReplaceFileW(target.c_str(), source.c_str(), nullptr, 0, nullptr, nullptr) != 0;
+    if (!replaced) {
         errno = ErrorOf(GetLastError());
         return -1;
     }
@@ -230,17 +383,11 @@ std::string ErrorText(Error error) {
 
 // A console shows UTF-16, whatever its code page; a file or a pipe gets the UTF-8 bytes.
 bool Say(std::string_view text, bool toOutput) {
-    const HANDLE handle = GetStdHandle(toOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = Wide(text);
-        DWORD written = 0;
-        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                             nullptr) != 0;
-    }
     const int fd = toOutput ? 1 : 2;
+    const bool console = IsConsole(fd);
     while (!text.empty()) {
-        const std::ptrdiff_t wrote = Write(fd, text.data(), text.size());
+        const std::ptrdiff_t wrote =
+            console ? WriteText(fd, text) : Write(fd, text.data(), text.size());
         if (wrote <= 0) {
             errno = wrote == 0 ? ENOSPC : errno;
             return false;

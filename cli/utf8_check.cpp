@@ -109,4 +109,18 @@ std::optional<Utf8Fault> FindUtf8Fault(std::string_view bytes) {
     return broken ? FirstFault(bytes) : std::nullopt;
 }
 
+std::size_t WholeCharacters(std::string_view bytes) {
+    const std::size_t size = bytes.size();
+    // The last lead byte among the last three, if any, and whether its sequence ends in time.
+    for (std::size_t back = 1; back <= std::min<std::size_t>(size, 3); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0U) != 0x80U) {
+            // A byte that starts nothing stands alone: the cut left nothing of it unfinished.
+            const std::size_t length = std::max<std::size_t>(LeadOf(byte).length, 1);
+            return length > back ? size - back : size;
+        }
+    }
+    return size;
+}
+
 }  // namespace lumivane::cli

@@ -20,4 +20,8 @@ struct Utf8Fault {
 // U+10FFFF. nullopt for UTF-8.
 std::optional<Utf8Fault> FindUtf8Fault(std::string_view bytes);
 
+// How many bytes at the start of `bytes`, UTF-8 that may be cut off anywhere, make whole
+// characters: all of them but a character that the cut left unfinished at the end.
+std::size_t WholeCharacters(std::string_view bytes);
+
 }  // namespace lumivane::cli

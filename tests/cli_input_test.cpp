@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -70,6 +71,22 @@ TEST(FindUtf8Fault, FindsTheFirstBadByte) {
     for (const auto& c : cases) {
         EXPECT_EQ(FindUtf8Fault(c.bytes), (Utf8Fault{c.bad, c.cutShort})) << c.name;
     }
+}
+
+// A console takes whole characters: wherever a buffer cuts the UTF-8, the character that the cut
+// leaves unfinished waits, and nothing else does.
+TEST(WholeCharacters, LeavesOnlyTheCharacterTheCutLeftUnfinished) {
+    const std::string text = Utf8Of(U"aé€🌈z");        // 1, 2, 3, 4 and 1 bytes
+    const std::size_t ends[] = {0, 1, 3, 6, 10, 11};  // where characters end
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        const std::size_t expected =
+            *std::prev(std::upper_bound(std::begin(ends), std::end(ends), cut));
+        EXPECT_EQ(WholeCharacters(std::string_view(text).substr(0, cut)), expected)
+            << "cut " << cut;
+    }
+    // A byte that starts nothing stands alone, as the console shows it: U+FFFD.
+    EXPECT_EQ(WholeCharacters("ab\x80"), 3U);
+    EXPECT_EQ(WholeCharacters("ab\xFF"), 3U);
 }
 
 TEST(ReadText, ReadsAFileWholeWithoutItsByteOrderMark) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <random>
 #include <span>
@@ -90,6 +92,36 @@ TEST(OutputFile, ReplacesAFileOnlyWhenFinished) {
     struct stat status {};
     ASSERT_EQ(stat(file.Path().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640U);
+}
+
+// A read-only file is left as it was, whoever runs the program (root may write any file, but a
+// file that gives no one the right to write it counts as read-only all the same), and nothing is
+// made beside it.
+TEST(OutputFile, LeavesAReadOnlyFileAsItWas) {
+    for (const unsigned mode : {0444U, 0400U, 0555U, 0000U}) {
+        const TemporaryFile file("old content");
+        chmod(file.Path().c_str(), mode);
+        const auto opened = OutputFile::Replacing(file.Path());
+        ASSERT_TRUE(std::holds_alternative<WriteFailure>(opened)) << std::oct << mode;
+        EXPECT_EQ(std::get<WriteFailure>(opened).message,
+                  file.Path() + ": the file is read-only, so nothing was written");
+        chmod(file.Path().c_str(), 0600);
+        EXPECT_EQ(file.Content(), "old content");
+        const auto folder = std::filesystem::path(file.Path()).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_FALSE(entry.path().string().starts_with(file.Path() + "."));
+        }
+    }
+    // A file that only its group or others may write is no read-only one to its owner, root.
+    const TemporaryFile others("old");
+    chmod(others.Path().c_str(), 0464);
+    if (geteuid() == 0) {
+        auto opened = OutputFile::Replacing(others.Path());
+        ASSERT_TRUE(std::holds_alternative<OutputFile>(opened));
+        std::get<OutputFile>(opened).Write("new");
+        EXPECT_FALSE(std::get<OutputFile>(opened).Finish().has_value());
+        EXPECT_EQ(others.Content(), "new");
+    }
 }
 
 TEST(OutputFile, SaysThatNoTemporaryFileCouldBeMade) {

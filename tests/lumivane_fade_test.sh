@@ -121,6 +121,34 @@ ln -s pages/real.html linked.html
 [ "$(stat -c %a pages/real.html)" = 640 ] || fail "-o changed the linked file's mode"
 [ "$(ls -A pages)" = real.html ] || fail "-o left $(ls -A pages) beside the linked file"
 
+# A read-only file is left as it was, with a message and status 1, even where root could write it.
+printf 'old page' >readonly.html
+chmod 444 readonly.html
+expect ab.txt 1 "lumivane-fade: readonly.html: the file is read-only, so nothing was written" \
+    -- -o readonly.html ab.txt
+[ "$(cat readonly.html)" = "old page" ] || fail "-o changed a read-only file"
+[ "$(ls readonly.html*)" = readonly.html ] || fail "-o left $(ls readonly.html*) beside a read-only file"
+
+# As git writes its lock files: the new file is synced before the rename, the folder after it, so
+# that after a power cut the page is either the old one or the whole new one.
+strace -f -e trace=fsync,fdatasync,rename,renameat,renameat2,openat -o trace.txt \
+    "$fade" -o "$work/page.html" ab.txt
+synced=$(/usr/bin/python3 - "$work" trace.txt <<'PYTHON'
+import re, sys
+work, events, opened = sys.argv[1], [], {}
+for line in open(sys.argv[2]):
+    if m := re.search(r'openat\(AT_FDCWD, "([^"]*)".* = (\d+)$', line):
+        opened[m[2]] = m[1]
+    elif m := re.search(r'fsync\((\d+)\) += 0', line):
+        name = opened.get(m[1], "?")
+        events.append("folder" if name == work else "new file" if ".lumivane-" in name else name)
+    elif re.search(r'rename\w*\(.*page\.html.* = 0', line):
+        events.append("rename")
+print(", ".join(events))
+PYTHON
+)
+[ "$synced" = "new file, rename, folder" ] || fail "-o synced in the order: $synced"
+
 # A full file system: a small tmpfs of its own where the test may mount one, else a limit on the
 # size of a file (with SIGXFSZ ignored, writes past it fail as they would on a full disk). The
 # old page must stay whole, and nothing else may be left beside it.

@@ -3,8 +3,9 @@
 #   fade_test.sh WINDOWS_FADE_EXE DEBIAN_FADE
 # The same bytes for the same input and options: random texts with CR LF, lone CRs, NUL, Ctrl+Z
 # and emoji, by every method and format, read from a file, from a pipe and from files whose names
-# hold accents, CJK and emoji; -o into such names, replacing a file that is there; the statuses
-# 0, 1 and 2 with the Debian build's messages; and a reader that stops early, which hears nothing.
+# hold accents, CJK and emoji; -o into such names, replacing a file that is there, and never a
+# read-only one; the statuses 0, 1 and 2 with the Debian build's messages; and a reader that stops
+# early, which hears nothing.
 set -euo pipefail
 windows=$(readlink -f "$1")
 debian=$(readlink -f "$2")
@@ -65,6 +66,19 @@ for name in "é.txt" "東京.txt" "🌈 fade.txt"; do
     [ -z "$leftover" ] || fail "-o $name left $leftover"
 done
 
+# A read-only file (wine shows a file without write permission as one) is left as it was.
+printf 'old' >"$work/read-only.html"
+chmod 444 "$work/read-only.html"
+set +e
+wine_fade -o "$(windows_path "$work/read-only.html")" "$(windows_path "$work/text1.txt")" 2>"$work/said"
+status=$?
+set -e
+[ "$status" = 1 ] || fail "a read-only file: status $status"
+[ "$(cat "$work/said")" = "lumivane-fade: $(windows_path "$work/read-only.html"): the file is read-only, so nothing was written" ] ||
+    fail "a read-only file: said '$(cat "$work/said")'"
+[ "$(cat "$work/read-only.html")" = old ] || fail "a read-only file was replaced"
+[ -z "$(find "$work" -maxdepth 1 -name 'read-only.html.*')" ] || fail "a read-only file: a file was left beside it"
+
 # Statuses and messages as on Debian: a missing file, text that is not UTF-8, a usage error.
 printf 'ab\xff' >"$work/bad.txt"
 for words in "missing.txt" "bad.txt" "-m sideways" "--page -f ansi" "a b"; do
@@ -80,9 +94,14 @@ for words in "missing.txt" "bad.txt" "-m sideways" "--page -f ansi" "a b"; do
         fail "'$words': said '$(cat "$work/got")', not '$(cat "$work/expected")'"
 done
 
-# A reader that stops early: nothing on standard error.
+# A reader that stops early: nothing on standard error, and the status of a program that SIGPIPE
+# ended on Debian.
 yes "hello world" | head -c 2000000 >"$work/long.txt" || true  # yes ends on its closed pipe
-wine_fade "$(windows_path "$work/long.txt")" 2>"$work/said" | head -c 100 >/dev/null || true
+set +o pipefail
+status=$(wine_fade "$(windows_path "$work/long.txt")" 2>"$work/said" | head -c 100 >/dev/null
+    echo "${PIPESTATUS[0]}")
+set -o pipefail
+[ "$status" = 141 ] || fail "a closed pipe: status $status"
 [ ! -s "$work/said" ] || fail "a closed pipe made it say: $(cat "$work/said")"
 
 [ "$failures" -eq 0 ] || exit 1
