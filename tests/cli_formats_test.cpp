@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,6 +19,7 @@
 #include "legacy_color.h"
 #include "markup_reader.h"
 #include "output_file.h"
+#include "platform.h"
 #include "temporary_file.h"
 #include "text_input.h"
 #include "unicode.h"
@@ -192,9 +190,9 @@ TEST(LumivaneFade, WritesTheEnginesMarkup) {
     for (int round = 0; round < 60; ++round) {
         const std::u32string text = RandomCodePoints(random, 1 + random() % 2000);
         const TemporaryFile input(Utf8Of(text));
-        const int fd = open(input.Path().c_str(), O_RDONLY);
+        const int fd = platform::OpenForReading(input.Path());
         const auto read = ReadText(fd);
-        close(fd);
+        platform::Close(fd);
         ASSERT_EQ(std::get<TextStore>(read).Text(), Utf8Of(text));
 
         const auto method = static_cast<FadeMethod>(round % 3);

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <iterator>
@@ -16,7 +14,9 @@
 #include <thread>
 #include <variant>
 
+#include "platform.h"
 #include "temporary_file.h"
+#include "test_system.h"
 #include "text_input.h"
 #include "unicode.h"
 #include "utf8_check.h"
@@ -92,9 +92,9 @@ TEST(WholeCharacters, LeavesOnlyTheCharacterTheCutLeftUnfinished) {
 TEST(ReadText, ReadsAFileWholeWithoutItsByteOrderMark) {
     const std::string text = Utf8Of(U"Grüße\r\n🌈\n\uFEFF");
     const TemporaryFile file("\xEF\xBB\xBF" + text);
-    const int fd = open(file.Path().c_str(), O_RDONLY);
+    const int fd = platform::OpenForReading(file.Path());
     const auto read = ReadText(fd);
-    close(fd);
+    platform::Close(fd);
     ASSERT_TRUE(std::holds_alternative<TextStore>(read));
     EXPECT_EQ(std::get<TextStore>(read).Text(), text);
 }
@@ -103,20 +103,20 @@ TEST(ReadText, ReadsAFileWholeWithoutItsByteOrderMark) {
 TEST(ReadText, ReadsAPipeToItsEnd) {
     std::mt19937 random(3);
     const std::string text = Utf8Of(RandomCodePoints(random, 150'000));
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    std::thread writer([&text, in = ends[1]] {
+    const auto ends = testing::MakePipe();
+    ASSERT_TRUE(ends.has_value());
+    std::thread writer([&text, in = (*ends)[1]] {
         for (std::size_t at = 0; at < text.size();) {
-            const auto wrote =
-                write(in, text.data() + at, std::min<std::size_t>(text.size() - at, 7001));
+            const auto wrote = platform::Write(in, text.data() + at,
+                                               std::min<std::size_t>(text.size() - at, 7001));
             ASSERT_GT(wrote, 0);
             at += static_cast<std::size_t>(wrote);
         }
-        close(in);
+        platform::Close(in);
     });
-    const auto read = ReadText(ends[0]);
+    const auto read = ReadText((*ends)[0]);
     writer.join();
-    close(ends[0]);
+    platform::Close((*ends)[0]);
     ASSERT_TRUE(std::holds_alternative<TextStore>(read));
     EXPECT_EQ(std::get<TextStore>(read).Text(), text);
 }
@@ -136,15 +136,24 @@ TEST(ReadText, SaysWhatWentWrong) {
     };
     for (const auto& c : cases) {
         const TemporaryFile file(c.content);
-        const int fd = open(file.Path().c_str(), O_RDONLY);
+        const int fd = platform::OpenForReading(file.Path());
         const auto read = ReadText(fd, c.mostBytes);
-        close(fd);
+        platform::Close(fd);
         ASSERT_TRUE(std::holds_alternative<ReadFailure>(read)) << c.name;
         EXPECT_EQ(std::get<ReadFailure>(read).message, c.message) << c.name;
     }
-    const int folder = open(std::filesystem::temp_directory_path().c_str(), O_RDONLY);
+}
+
+// A folder is no text: POSIX opens it, and reading it says what it is; Windows opens none.
+TEST(ReadText, SaysThatAFolderIsNoText) {
+    const int folder = platform::OpenForReading(std::filesystem::temp_directory_path().string());
+    if (!testing::kPosix) {
+        EXPECT_EQ(folder, -1);
+        EXPECT_EQ(errno, EACCES);
+        return;
+    }
     const auto read = ReadText(folder);
-    close(folder);
+    platform::Close(folder);
     ASSERT_TRUE(std::holds_alternative<ReadFailure>(read));
     EXPECT_EQ(std::get<ReadFailure>(read).message, "Is a directory");
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +19,7 @@
 
 #include "output_file.h"
 #include "temporary_file.h"
+#include "test_system.h"
 
 namespace lumivane::cli {
 namespace {
@@ -89,9 +89,11 @@ TEST(OutputFile, ReplacesAFileOnlyWhenFinished) {
     EXPECT_FALSE(output.Finish().has_value());
     EXPECT_EQ(file.Content(), "new");
     EXPECT_TRUE(besides().empty());
-    struct stat status {};
-    ASSERT_EQ(stat(file.Path().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640U);
+    if (testing::kPosix) {
+        struct stat status {};
+        ASSERT_EQ(stat(file.Path().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640U);
+    }
 }
 
 // A read-only file is left as it was, whoever runs the program (root may write any file, but a
@@ -115,7 +117,7 @@ TEST(OutputFile, LeavesAReadOnlyFileAsItWas) {
     // A file that only its group or others may write is no read-only one to its owner, root.
     const TemporaryFile others("old");
     chmod(others.Path().c_str(), 0464);
-    if (geteuid() == 0) {
+    if (testing::RunAsRoot()) {
         auto opened = OutputFile::Replacing(others.Path());
         ASSERT_TRUE(std::holds_alternative<OutputFile>(opened));
         std::get<OutputFile>(opened).Write("new");
@@ -135,6 +137,9 @@ TEST(OutputFile, SaysThatNoTemporaryFileCouldBeMade) {
 // As an editor saves: the file a link leads to is replaced, through links to links and
 // relative ones, and each link stays a link.
 TEST(OutputFile, ReplacesTheFileALinkLeadsTo) {
+    if (!testing::kPosix) {
+        GTEST_SKIP() << "no symbolic links here";
+    }
     namespace fs = std::filesystem;
     const TemporaryFile folderName;
     const fs::path folder = folderName.Path() + ".d";
