@@ -26,10 +26,11 @@ ensure_packages() {
 # What every build of the program needs; the scripts that source this file pick from the lists.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
-# What the tests and the benchmarks need on top: the libraries, and Qt's private headers (a test
-# reads how much the text document's store holds).
+# What the tests and the benchmarks need on top: the libraries, Qt's private headers (a test
+# reads how much the text document's store holds), and strace, by which lumivane-fade's shell
+# test sees it sync a file before it puts it in place of another.
 # shellcheck disable=SC2034
-TEST_LIBRARIES=(libgtest-dev libbenchmark-dev qt6-base-private-dev)
+TEST_LIBRARIES=(libgtest-dev libbenchmark-dev qt6-base-private-dev strace)
 # What the desktop tests need on top: a real X server with real input, the clipboard, X's small
 # tools and screenshots, a session bus and the accessibility bus with the library a screen reader
 # reads it through; a Wayland compositor, Qt's Wayland plugin and the Wayland clipboard's tools;

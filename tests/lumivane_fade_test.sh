@@ -130,8 +130,11 @@ expect ab.txt 1 "lumivane-fade: readonly.html: the file is read-only, so nothing
 [ "$(ls readonly.html*)" = readonly.html ] || fail "-o left $(ls readonly.html*) beside a read-only file"
 
 # As git writes its lock files: the new file is synced before the rename, the folder after it, so
-# that after a power cut the page is either the old one or the whole new one.
-strace -f -e trace=fsync,fdatasync,rename,renameat,renameat2,openat -o trace.txt \
+# that after a power cut the page is either the old one or the whole new one. LeakSanitizer
+# cannot run under ptrace and would end the sanitizer build's program: its leaks are checked in
+# the other cases.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -f -e trace=fsync,fdatasync,rename,renameat,renameat2,openat -o trace.txt \
     "$fade" -o "$work/page.html" ab.txt
 synced=$(/usr/bin/python3 - "$work" trace.txt <<'PYTHON'
 import re, sys
