@@ -37,41 +37,112 @@ x86_64-w64-mingw32-strip -o "$stage/lumivane-fade.exe" build/windows/lumivane-fa
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 
+# The DLLs that Windows 10 and 11 themselves provide (in System32, or as the API sets that the
+# loader resolves, api-ms-win-*), which the release does not ship: those that the programs, Qt
+# and the compiler's runtime import, so that a new import is looked at before it is taken for
+# Windows' own. Any other DLL imported must be shipped beside the programs. Windows finds a DLL
+# whatever the case of its name, so they are compared in lower case.
+windows_dlls=(kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll shlwapi.dll ole32.dll
+    oleaut32.dll comdlg32.dll imm32.dll uxtheme.dll dwmapi.dll shcore.dll version.dll winmm.dll
+    ws2_32.dll mpr.dll netapi32.dll authz.dll userenv.dll wtsapi32.dll d3d9.dll d3d11.dll dxgi.dll
+    dwrite.dll msvcrt.dll api-ms-win-core-synch-l1-2-0.dll api-ms-win-core-winrt-l1-1-0.dll
+    api-ms-win-core-winrt-string-l1-1-0.dll)
+declare -A windows_dll=()
+for dll in "${windows_dlls[@]}"; do
+    windows_dll[$dll]=1
+done
+
+# The folder of the compiler's runtime DLL $1. -print-file-name prints the name alone when it
+# finds no such file, whose folder would be ".".
+runtime_dir() {
+    local found
+    found=$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")
+    if [ "$found" = "$1" ] || [ ! -f "$found" ]; then
+        echo "x86_64-w64-mingw32-g++-posix finds no $1 of its runtime" >&2
+        return 1
+    fi
+    dirname "$found"
+}
+stdcxx_dir=$(runtime_dir libstdc++-6.dll)
+pthread_dir=$(runtime_dir libwinpthread-1.dll)
+runtime_dirs=("$qt/bin" "$stdcxx_dir" "$pthread_dir")
+
+# The DLLs that the program or DLL $1 imports, into the array `dlls`. An import table that
+# objdump cannot read fails the release, and so does one that names no DLL at all: every
+# Windows program imports at least KERNEL32.dll.
+read_imports() {
+    local table
+    table=$(x86_64-w64-mingw32-objdump -p "$1") || {
+        echo "objdump cannot read the imports of $1" >&2
+        exit 1
+    }
+    mapfile -t dlls < <(sed -nE 's/^\s*DLL Name: (.*)$/\1/p' <<<"$table")
+    if [ ${#dlls[@]} -eq 0 ]; then
+        echo "objdump found no import table in $1" >&2
+        exit 1
+    fi
+}
+# Whether the DLL $1 is Windows' own, or shipped in the stage's top folder, beside the programs.
+provided() {
+    [ -n "${windows_dll[${1,,}]:-}" ] ||
+        [ -n "$(find "$stage" -maxdepth 1 -type f -iname "$1" -print -quit)" ]
+}
+
 # The DLLs that the programs and plugins load, found by their import tables among Qt's and the
-# compiler's: exactly those, and those they load in turn. Any other is Windows' own; one of Qt's
-# or the compiler's that is nowhere to be found fails the release.
-runtime_dirs=("$qt/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
-    "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")
-imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -nE 's/^\s*DLL Name: (.*)$/\1/p'; }
+# compiler's: exactly those, and those they load in turn. Windows' own are left to Windows.
 pending=("$stage"/*.exe "$stage"/platforms/*.dll "$stage"/styles/*.dll)
 while [ ${#pending[@]} -gt 0 ]; do
-    file=${pending[0]}
+    read_imports "${pending[0]}"
     pending=("${pending[@]:1}")
-    while read -r dll; do
-        [ -e "$stage/$dll" ] && continue
+    for dll in "${dlls[@]}"; do
+        provided "$dll" && continue
         for dir in "${runtime_dirs[@]}"; do
-            if [ -e "$dir/$dll" ]; then
-                x86_64-w64-mingw32-strip -o "$stage/$dll" "$dir/$dll"
-                pending+=("$stage/$dll")
+            found=$(find "$dir" -maxdepth 1 -type f -iname "$dll" -print -quit)
+            if [ -n "$found" ]; then
+                x86_64-w64-mingw32-strip -o "$stage/$(basename "$found")" "$found"
+                pending+=("$stage/$(basename "$found")")
                 break
             fi
         done
-        if [[ $dll =~ ^(Qt6|lib) ]] && [ ! -e "$stage/$dll" ]; then
-            echo "$file needs $dll, which is in none of: ${runtime_dirs[*]}" >&2
-            exit 1
-        fi
-    done < <(imports "$file")
+    done
 done
+# Then every import of every program and DLL in the stage: shipped beside the programs, or one of
+# Windows' own. Anything else would stop the program on a user's machine.
+files=$(cd "$stage" && find . -type f \( -iname '*.exe' -o -iname '*.dll' \) | sort)
+unprovided=0
+while read -r file; do
+    read_imports "$stage/$file"
+    for dll in "${dlls[@]}"; do
+        if ! provided "$dll"; then
+            echo "${file#./} imports $dll, which the release does not ship and Windows does not" \
+                "provide; it is in none of: ${runtime_dirs[*]}" >&2
+            unprovided=1
+        fi
+    done
+done <<<"$files"
+[ "$unprovided" = 0 ] || exit 1
 
-# What the release owes its users: the licences, where Qt comes from, and how to start.
+# What the release owes its users: the licences, where Qt comes from and how it was changed, and
+# how to start. The patches go as they are, to be applied to Debian's source.
 cp LICENSE "$stage/LICENSE.txt"
 cp "$(windows_qt_source)/LICENSES/LGPL-3.0-only.txt" "$stage/Qt-LGPL-3.0.txt"
+mkdir "$stage/Qt-patches"
+cp "${WINDOWS_QT_PATCHES[@]}" "$stage/Qt-patches/"
+qt_version=$(windows_qt_version)
+qt_package_version=$(windows_qt_package_version)
 {
-    echo "Lumivane $version for Windows uses Qt $(windows_qt_version) (Qt Core, Qt GUI, Qt Widgets"
+    echo "Lumivane $version for Windows uses Qt $qt_version (Qt Core, Qt GUI, Qt Widgets"
     echo "and the Windows platform and style plugins), under the GNU Lesser General Public"
-    echo "License 3.0 (Qt-LGPL-3.0.txt). It was built, unchanged, from Debian's source package"
-    echo "qt6-base $(windows_qt_package_version), which apt-get source qt6-base brings, configured"
-    echo "with:"
+    echo "License 3.0 (Qt-LGPL-3.0.txt). It was built from Debian's source package qt6-base"
+    echo "$qt_package_version, which apt-get source qt6-base brings, with our changes: the"
+    echo "patches in the folder Qt-patches, each of which says what it changes and why,"
+    echo
+    for patch in "${WINDOWS_QT_PATCHES[@]}"; do
+        echo "    $(basename "$patch")"
+        sed -nE '/^$/q; s/^Subject: (\[PATCH[^]]*\] )?(.*)$/        \2/p' "$patch"
+    done
+    echo
+    echo "applied in that order with patch -p1 in the unpacked source. It was configured with:"
     echo
     echo "    configure ${WINDOWS_QT_OPTIONS[*]}"
     echo
@@ -92,4 +163,4 @@ sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/README-Windows.txt >"$s
 makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" -DOUT="$PWD/$out/lumivane-$version-setup.exe" \
     -DICON="$PWD/resources/lumivane.ico" -DUNINSTALL_LIST="$PWD/$out/stage/uninstall-list.nsh" \
     packaging/windows/installer.nsi
-ls -l "$out"/lumivane-*
+ls -l "$out/lumivane-$version-windows-x86_64.zip" "$out/lumivane-$version-setup.exe"
