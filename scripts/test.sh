@@ -6,9 +6,10 @@
 # checks the sources with shellcheck and clang-tidy, fuzzes the engine, the text display and
 # lumivane-fade's UTF-8 reading, half a minute each (LUMIVANE_FUZZ_SECONDS), and checks the
 # installation and the Debian package. Last, it builds the Windows release (scripts/windows.sh)
-# and runs under wine the engine's tests, lumivane-fade.exe and lumivane.exe against the Debian
-# build, and the installer; Qt for Windows, where its cache lacks it, is built in the background
-# from the start, at the lowest priority, in the processor time the other stages leave.
+# and runs under wine the engine's and lumivane-fade's tests, lumivane-fade.exe in pipes and at a
+# console and lumivane.exe against the Debian build, two minutes of random real input against
+# lumivane.exe, and the installer; Qt for Windows, where its cache lacks it, is built in the
+# background from the start, at the lowest priority, in the processor time the other stages leave.
 # Everything a test needs is installed first, so a test that skips fails it. Each build is a
 # preset of CMakePresets.json, in build/PRESET.
 #
@@ -87,7 +88,11 @@ windows_release_and_tests() {
     local release
     release=$(find build/windows/stage -mindepth 1 -maxdepth 1 -type d -name 'lumivane-*')
     bash tests/windows/fade_test.sh "$release/lumivane-fade.exe" build/release/cli/lumivane-fade
-    bash tests/windows/window_test.sh "$release/lumivane.exe" build/release/window/lumivane
+    bash tests/windows/console_test.sh "$release/lumivane-fade.exe" build/windows/console_probe.exe \
+        build/release/cli/lumivane-fade
+    bash tests/windows/window_test.sh "$release/lumivane.exe" build/release/window/lumivane \
+        build/windows/type_text.exe
+    bash tests/windows/storm_test.sh "$release/lumivane.exe" build/windows/type_text.exe 120
     bash tests/windows/installer_test.sh build/windows/lumivane-*-setup.exe
 }
 

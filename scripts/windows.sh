@@ -140,6 +140,7 @@ qt_package_version=$(windows_qt_package_version)
     for patch in "${WINDOWS_QT_PATCHES[@]}"; do
         echo "    $(basename "$patch")"
         sed -nE '/^$/q; s/^Subject: (\[PATCH[^]]*\] )?(.*)$/        \2/p' "$patch"
+        sed -nE '/^$/q; s/^Date: (.*)$/        (changed on \1)/p' "$patch"
     done
     echo
     echo "applied in that order with patch -p1 in the unpacked source. It was configured with:"

@@ -1,22 +1,26 @@
 """A storm of random real input against the real program, as a hurried user gives it.
 
-Run by storm_test.sh inside its own X server and session bus. Starts the program with fresh,
-empty home and XDG folders and, for a fixed time, feeds it random clicks, right and double
-clicks, pointer moves, keys, typing, access keys (alone and in quick bursts, whose delayed clicks
-land while a dialog opens), menu commands and pastes; open dialogs and message boxes are answered
-with Return, Escape, Tab or Space. Every event goes to a log, so that a failure shows what led to
-it. Exit ends the program as the user's choice: it is started again and the storm goes on.
+Run by storm_test.sh inside its own X server and session bus, and by windows/storm_test.sh
+against lumivane.exe under wine (--launcher wine). Starts the program with fresh, empty home and
+XDG folders and, for a fixed time, feeds it random clicks, right and double clicks, pointer
+moves, keys, typing, access keys (alone and in quick bursts, whose delayed clicks land while a
+dialog opens), menu commands and pastes, emoji and CJK among what it types and pastes; open
+dialogs and message boxes are answered with Return, Escape, Tab or Space. Every event goes to a
+log, so that a failure shows what led to it. Exit ends the program as the user's choice: it is
+started again and the storm goes on.
 
-The run fails on any sanitizer report, on an end other than Exit, on a program that stays busy
-for minutes, and when the final Exit does not end the program with status 0. The events follow
-from the seed; their timing is the machine's, so a replay meets the same events, not always the
-same races.
+The run fails on any fault report (a sanitizer's, or wine's of an unhandled exception, after
+which wine's debugger ends the program with status 0), on an end other than Exit, on a program
+that stays busy for minutes, and when the final Exit does not end the program with status 0. The
+events follow from the seed; their timing is the machine's, so a replay meets the same events,
+not always the same races.
 """
 
 import argparse
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -24,7 +28,8 @@ import sys
 import tempfile
 import time
 
-DIALOG_TITLES = ("Select Color", "Follow The Arrows", "About Lumivane")
+# Qt's colour dialog, Windows', and the message boxes.
+DIALOG_TITLES = ("Select Color", "Color", "Follow The Arrows", "About Lumivane")
 
 # Places in the window's client area, in pixels: Exit ends the run, and Generate is pressed only
 # where the storm can keep the text short enough for its time.
@@ -40,11 +45,14 @@ EDITING_KEYS = (
 # Every access key but those of Exit and Generate, which have events of their own.
 ACCESS_KEYS = ("s", "e", "a", "m", "c", "p", "t", "f", "d", "h")
 DIALOG_ANSWERS = ("Return", "Escape", "Tab", "space")
-TYPED = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 <>&#;é"
+# Emoji and CJK among them, which take fonts of their own (a colour emoji font once ended the
+# Windows build).
+TYPED = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 <>&#;é東京中文🌈"
 PASTED_PIECES = ("a", "b", " ", "<", ">", "&", "#", "é", "\u00a0", "\r\n", "\n", "\r", "\t",
-                 "\u2029", "\ufdd0", "🌈", "<FONT COLOR=#0000FF>x</FONT>")
+                 "\u2029", "\ufdd0", "🌈", "👩\u200d💻", "東京", "文字", "<FONT COLOR=#0000FF>x</FONT>")
 
-SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
+FAULT_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer"
+                          r"|wine: Unhandled|Unhandled exception:")
 
 
 class StormFailure(Exception):
@@ -62,8 +70,8 @@ def xdotool(*args):
 class Program:
     """The program under the storm, started with fresh folders; its stderr goes to a file."""
 
-    def __init__(self, path, folders, errors):
-        self.path = path
+    def __init__(self, command, folders, errors):
+        self.command = command
         self.folders = folders
         self.errors = errors
         self.process = None
@@ -81,7 +89,7 @@ class Program:
                    XDG_CACHE_HOME=os.path.join(self.folders, "cache"),
                    XDG_RUNTIME_DIR=os.path.join(self.folders, "runtime"))
         with open(self.errors, "ab") as errors:
-            self.process = subprocess.Popen([self.path], env=env, stdout=subprocess.DEVNULL,
+            self.process = subprocess.Popen(self.command, env=env, stdout=subprocess.DEVNULL,
                                             stderr=errors)
         self.starts += 1
         deadline = time.monotonic() + 60
@@ -139,8 +147,9 @@ class Program:
 
 
 class Storm:
-    def __init__(self, program, seed, log, most_text):
+    def __init__(self, program, seed, log, most_text, typer):
         self.program = program
+        self.typer = typer
         self.random = random.Random(seed)
         self.log = log
         self.most_text = most_text
@@ -226,7 +235,10 @@ class Storm:
     def type_text(self):
         text = "".join(self.random.choice(TYPED) for _ in range(self.random.randint(1, 12)))
         self.note(f"type {text!r}")
-        xdotool("type", "--delay", 15, text)
+        if self.typer:
+            run(*self.typer, text)
+        else:
+            xdotool("type", "--delay", 15, text)
         self.text += len(text.encode("utf-16-le")) // 2
 
     def access_key(self):
@@ -408,16 +420,23 @@ class Storm:
             self.program.wait_calm(60)
 
 
-def sanitizer_report(errors):
+def fault_report(errors):
     with open(errors, errors="replace") as report:
         text = report.read()
-    return text if SANITIZER_REPORT.search(text) else None
+    return text if FAULT_REPORT.search(text) else None
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
     parser.add_argument("seconds", type=float)
+    parser.add_argument("--launcher", default=None,
+                        help="what runs the program, such as wine (default: the program itself)")
+    parser.add_argument("--typer", default="",
+                        help="what types a text into the program, given the text"
+                             " (default: xdotool type)")
+    parser.add_argument("--replay", default="scripts/storm.sh",
+                        help="the command that replays a storm, given its seconds and seed")
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--log", default=None, help="the event log (default: in TMPDIR)")
     parser.add_argument("--most-text", type=int, default=6_000_000,
@@ -431,16 +450,17 @@ def main():
     print(f"storm: seed {seed}, {arguments.seconds:g} s; events in {log_path}", flush=True)
 
     folders = tempfile.mkdtemp(prefix="lumivane-storm-")
-    program = Program(os.path.abspath(arguments.program), folders, errors)
+    launcher = [arguments.launcher] if arguments.launcher else []
+    program = Program(launcher + [os.path.abspath(arguments.program)], folders, errors)
     failure = None
     with open(log_path, "w") as log:
-        storm = Storm(program, seed, log, arguments.most_text)
+        storm = Storm(program, seed, log, arguments.most_text, shlex.split(arguments.typer))
         try:
             program.start()
             while time.monotonic() - storm.started < arguments.seconds:
                 storm.step()
-                if sanitizer_report(errors):
-                    raise StormFailure("a sanitizer reported a fault")
+                if fault_report(errors):
+                    raise StormFailure("a fault was reported")
             storm.finish()
         except StormFailure as problem:
             failure = str(problem)
@@ -453,9 +473,9 @@ def main():
                 program.process.wait()
             shutil.rmtree(folders, ignore_errors=True)
 
-    report = sanitizer_report(errors)
+    report = fault_report(errors)
     if report and not failure:
-        failure = "a sanitizer reported a fault"
+        failure = "a fault was reported"
     kinds = ", ".join(f"{count} {name}" for name, count in sorted(storm.kinds.items()))
     print(f"storm: {storm.count} events over {program.starts} starts in "
           f"{time.monotonic() - storm.started:.0f} s ({kinds}); "
@@ -478,7 +498,7 @@ def main():
     print(f"storm: what the program said on standard error, over {program.starts} starts"
           f"{' (its last 20,000 characters)' if len(text) > 20000 else ''}:", file=sys.stderr)
     print(text[-20000:] or "(nothing)", file=sys.stderr)
-    print(f"storm: replay the events with: scripts/storm.sh {arguments.seconds:g} {seed}",
+    print(f"storm: replay the events with: {arguments.replay} {arguments.seconds:g} {seed}",
           file=sys.stderr)
     return 1
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The real lumivane.exe under wine on a virtual X desktop, beside the Debian build, as a user
 # drives both with the keyboard:
-#   window_test.sh WINDOWS_LUMIVANE_EXE DEBIAN_LUMIVANE
-# A text with accents, markup characters and an emoji comes in through Paste (Alt+P), the start
-# colour is confirmed in the colour dialog (Alt+S, Enter: black), Original Fade is chosen (Alt+M,
-# End, Home), then Generate! (Alt+G) and Copy (Alt+C). Wine hands the Windows clipboard to X's: the
+#   window_test.sh WINDOWS_LUMIVANE_EXE DEBIAN_LUMIVANE TYPE_TEXT_EXE
+# A text with accents, markup characters, CJK and emoji comes in through Paste (Alt+P), and more
+# of them are typed at its end (into lumivane.exe by type_text.exe, as Windows' touch keyboard
+# types, since xdotool types no more than one such character into a program under wine); the start colour is confirmed in the colour dialog (Alt+S, Enter:
+# black) over that text, Original Fade is chosen (Alt+M, End, Home), then Generate! (Alt+G) and
+# Copy (Alt+C). The machine has a colour emoji font, as a user's desktop has (Noto Color Emoji,
+# which once ended lumivane.exe at the first emoji it showed). Wine hands the Windows clipboard to X's: the
 # plain markup and the "HTML Format" (as text/html) must be exactly the Debian build's, and the
 # "HTML Format" itself must have its header's offsets right, as Word and browsers read them. Exit
 # (Alt+X) must end it with status 0, and the session must leave no registry key of the program's
@@ -13,19 +16,25 @@ set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/virtual_desktop.sh
 source "$here/../support/virtual_desktop.sh"
-need_tools wine wineserver xclip
+need_tools wine wineserver xclip fc-list
+if [[ $(fc-list : family) != *"Noto Color Emoji"* ]]; then
+    echo "skipped: no colour emoji font (./scripts/test.sh installs fonts-noto-color-emoji)"
+    exit 77
+fi
 run_on_virtual_desktop "$0" "$@"
 begin_desktop_test windows-window
 
 windows=$(readlink -f "$1")
 debian=$(readlink -f "$2")
+type_text=$(readlink -f "$3")
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEPREFIX=$work/wine
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
 
 text='Grüße <b>&amp; "quoted"
-zwei 🌈 Zeilen, à la ligne'
+zwei 🌈 Zeilen, à la ligne, 東京 👩‍💻'
+typed=' 中文🌈'
 
 # The whole road by the keyboard in the window titled Lumivane; the clipboard's plain text and
 # HTML into $work/$1.plain and $work/$1.html.
@@ -35,6 +44,15 @@ session() {
     clipboard_put "$text"
     xdotool windowfocus --sync "$main"
     xdotool key --delay 150 alt+p
+    # Into the text area, below the menu bar and the banner, and on at the text's end.
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    xdotool mousemove $((X + 300)) $((Y + HEIGHT - 390 + 150)) click 1
+    xdotool key --delay 150 ctrl+End
+    if [ "$name" = windows ]; then
+        wine "$type_text" "$typed"
+    else
+        xdotool type --delay 150 "$typed"
+    fi
     xdotool key --delay 150 alt+s
     await 30 "the colour dialog" colour_dialog_open
     xdotool key --delay 150 Return
@@ -109,5 +127,8 @@ diff "$work/before" "$work/after" >&2 || fail "the session left the above (>) be
 if grep -qi 'qtproject\|lumivane' "$work/after"; then
     fail "the registry holds a key of Qt's or the program's"
 fi
-echo "windows window: Paste, the colour dialog, Original Fade, Generate and Copy by access keys;" \
-    "the markup and the HTML exactly the Debian build's; nothing left behind"
+# The markup's characters are the text pasted and typed, the emoji whole.
+[ "$(sed -E 's/<FONT COLOR=#[0-9A-F]+>//g; s|</FONT>||g' "$work/windows.plain")" = "$text$typed" ] ||
+    fail "the markup is not of the text pasted and typed: $(head -c 300 "$work/windows.plain")"
+echo "windows window: Paste and typing of CJK and emoji, the colour dialog, Original Fade," \
+    "Generate and Copy; the markup and the HTML exactly the Debian build's; nothing left behind"
