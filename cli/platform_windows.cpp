@@ -92,26 +92,29 @@ struct Console {
 };
 Console gConsole;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the handler's
 
-class SharedLock {
+// Holds the console's lock for its life: shared to write, exclusively to change the mode.
+class ConsoleLock {
 public:
-    explicit SharedLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockShared(&lock_); }
-    ~SharedLock() { ReleaseSRWLockShared(&lock_); }
-    SharedLock(const SharedLock&) = delete;
-    SharedLock& operator=(const SharedLock&) = delete;
+    enum class Use { Writing, Changing };
+    explicit ConsoleLock(Use use) : use_(use) {
+        if (use_ == Use::Writing) {
+            AcquireSRWLockShared(&gConsole.lock);
+        } else {
+            AcquireSRWLockExclusive(&gConsole.lock);
+        }
+    }
+    ~ConsoleLock() {
+        if (use_ == Use::Writing) {
+            ReleaseSRWLockShared(&gConsole.lock);
+        } else {
+            ReleaseSRWLockExclusive(&gConsole.lock);
+        }
+    }
+    ConsoleLock(const ConsoleLock&) = delete;
+    ConsoleLock& operator=(const ConsoleLock&) = delete;
 
 private:
-    SRWLOCK& lock_;
-};
-
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-    ~ExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-
-private:
-    SRWLOCK& lock_;
+    Use use_;
 };
 
 // A Ctrl+C, a Ctrl+Break or the console's closing: the colour off and the console's mode back.
@@ -221,12 +224,16 @@ bool IsConsole(int fd) {
 }
 
 // In parts of whole characters, each a few pages of UTF-16, as the console takes them; under
-// the lock that a Ctrl+C takes to turn the colours off, so that no escape comes after it.
+// the lock that a Ctrl+C takes to turn the colours off, so that no escape comes after it. A text
+// that is no whole character goes as it is: the console shows U+FFFD for it.
 std::ptrdiff_t WriteText(int fd, std::string_view text) {
-    const std::string_view part = text.substr(0, WholeCharacters(text.substr(0, kConsolePart)));
+    std::string_view part = text.substr(0, WholeCharacters(text.substr(0, kConsolePart)));
+    if (part.empty()) {
+        part = text.substr(0, kConsolePart);
+    }
     const std::wstring wide = Wide(part);
     const HANDLE console = Handle(fd);
-    const SharedLock writing(gConsole.lock);
+    const ConsoleLock writing(ConsoleLock::Use::Writing);
     std::size_t done = 0;
     while (done < wide.size()) {
         DWORD written = 0;
@@ -258,7 +265,7 @@ TerminalColors::TerminalColors(std::string_view reset) {
         shown_ = false;
         return;
     }
-    const ExclusiveLock changing(gConsole.lock);
+    const ConsoleLock changing(ConsoleLock::Use::Changing);
     if (SetConsoleMode(own, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
         CloseHandle(own);
         shown_ = false;  // before Windows 10
@@ -276,7 +283,7 @@ TerminalColors::~TerminalColors() {
         return;  // nothing was asked of the console
     }
     {
-        const ExclusiveLock changing(gConsole.lock);
+        const ConsoleLock changing(ConsoleLock::Use::Changing);
         if (gConsole.changed) {
             SetConsoleMode(gConsole.handle, gConsole.mode);
             gConsole.changed = false;
