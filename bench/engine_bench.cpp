@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "fade.h"
+#include <lumivane/fade.h>
+
 #include "ratio_reporter.h"
 #include "sample_text.h"
 

@@ -30,7 +30,8 @@
 #include <utility>
 #include <vector>
 
-#include "fade.h"
+#include <lumivane/fade.h>
+
 #include "main_window.h"
 #include "ratio_reporter.h"
 #include "sample_text.h"

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <variant>
 
+#include <lumivane/color.h>
+#include <lumivane/fade.h>
+
 #include "choices.h"
-#include "color.h"
-#include "fade.h"
 
 namespace lumivane::cli {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "fade.h"
-#include "fade_format.h"
+#include <lumivane/fade.h>
+#include <lumivane/fade_format.h>
 
 namespace lumivane::cli {
 

@@ -8,9 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include <lumivane/fade.h>
+#include <lumivane/fade_format.h>
+
 #include "arguments.h"
-#include "fade.h"
-#include "fade_format.h"
 #include "lumivane_version.h"
 #include "output_file.h"
 #include "platform.h"

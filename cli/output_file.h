@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "output_buffer.h"
+#include <lumivane/output_buffer.h>
 
 namespace lumivane::cli {
 

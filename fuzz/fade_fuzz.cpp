@@ -22,8 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "color.h"
-#include "fade.h"
+#include <lumivane/color.h>
+#include <lumivane/fade.h>
+
 #include "fuzz_input.h"
 #include "markup_reader.h"
 

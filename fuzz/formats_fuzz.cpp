@@ -23,10 +23,11 @@
 #include <string_view>
 #include <vector>
 
+#include <lumivane/color.h>
+#include <lumivane/fade.h>
+#include <lumivane/fade_format.h>
+
 #include "choices.h"
-#include "color.h"
-#include "fade.h"
-#include "fade_format.h"
 #include "format_reader.h"
 #include "fuzz_input.h"
 #include "legacy_color.h"

@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "color.h"
+#include <lumivane/color.h>
+
 #include "require.h"
 
 namespace lumivane::fuzzing {

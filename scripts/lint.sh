@@ -17,19 +17,9 @@ mapfile -t scripts < <(find . -name '*.sh' -not -path './build*' -not -path './.
 shellcheck --severity=warning --external-sources "${scripts[@]}"
 echo "shellcheck: ${#scripts[@]} scripts, no warnings"
 
-# The engine's details are its own: outside engine/, nothing includes a header of engine/detail
-# or names lumivane::detail, so that the engine can change them without the programs noticing.
-mapfile -t details < <(cd engine/detail && ls -- *.h)
-pattern="\\bdetail::|#include \"($(IFS='|'; echo "${details[*]//./\\.}"))\""
-if grep -rnE "$pattern" cli window tests fuzz bench --include='*.cpp' --include='*.h'; then
-    echo "The above reach into the engine's details; they need a public function of it."
-    exit 1
-fi
-echo "details: nothing outside the engine reaches into engine/detail"
-
 cmake --preset release >/dev/null
 cmake --build --preset release
-run-clang-tidy -p build/release -quiet -j "$(nproc)" "$PWD/(engine|window|cli)/[^/]*\.cpp$" \
+run-clang-tidy -p build/release -quiet -j "$(nproc)" "$PWD/(engine/src|window|cli)/[^/]*\.cpp$" \
     >build/clang-tidy.log 2>&1 || {
     grep -E "(error|warning):" build/clang-tidy.log || cat build/clang-tidy.log
     echo "clang-tidy found the above (all of it in build/clang-tidy.log)"

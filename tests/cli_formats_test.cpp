@@ -12,9 +12,10 @@
 #include <variant>
 #include <vector>
 
+#include <lumivane/fade.h>
+#include <lumivane/fade_format.h>
+
 #include "choices.h"
-#include "fade.h"
-#include "fade_format.h"
 #include "format_reader.h"
 #include "legacy_color.h"
 #include "markup_reader.h"

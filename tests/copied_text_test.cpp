@@ -10,10 +10,11 @@
 #include <functional>
 #include <string_view>
 
+#include <lumivane/fade.h>
+#include <lumivane/rich_text.h>
+
 #include "conversions.h"
 #include "copied_text.h"
-#include "fade.h"
-#include "rich_text.h"
 
 using lumivane::CopiedText;
 using lumivane::FadeMethod;

@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fade.h"
+#include <lumivane/fade.h>
+
 #include "markup_reader.h"
 
 namespace lumivane {

@@ -31,8 +31,9 @@
 #include <random>
 #include <vector>
 
+#include <lumivane/fade.h>
+
 #include "conversions.h"
-#include "fade.h"
 #include "layout.h"
 #include "main_window.h"
 #include "random_text.h"

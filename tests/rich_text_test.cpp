@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "color.h"
-#include "fade.h"
+#include <lumivane/color.h>
+#include <lumivane/fade.h>
+#include <lumivane/rich_text.h>
+
 #include "legacy_color.h"
 #include "markup_reader.h"
-#include "rich_text.h"
 #include "unicode.h"
 
 namespace lumivane {

@@ -25,9 +25,10 @@
 #include <utility>
 #include <vector>
 
+#include <lumivane/fade.h>
+
 #include "display_check.h"
 #include "display_cutter.h"
-#include "fade.h"
 #include "random_text.h"
 #include "text_area.h"
 #include "window_support.h"

@@ -12,8 +12,9 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <lumivane/fade.h>
+
 #include "conversions.h"
-#include "fade.h"
 #include "legacy_color.h"
 #include "markup_reader.h"
 #include "text_area.h"

@@ -19,8 +19,9 @@
 #include <iterator>
 #include <vector>
 
+#include <lumivane/fade.h>
+
 #include "conversions.h"
-#include "fade.h"
 #include "line_shape.h"
 #include "random_text.h"
 #include "swatch.h"

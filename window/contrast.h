@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-#include "color.h"
+#include <lumivane/color.h>
 
 class QWidget;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "color.h"
+#include <lumivane/color.h>
 
 namespace lumivane {
 

@@ -3,8 +3,9 @@
 #include <string_view>
 #include <utility>
 
+#include <lumivane/rich_text.h>
+
 #include "conversions.h"
-#include "rich_text.h"
 
 namespace lumivane {
 namespace {

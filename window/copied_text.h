@@ -10,8 +10,8 @@
 
 #include <variant>
 
-#include "color.h"
-#include "fade.h"
+#include <lumivane/color.h>
+#include <lumivane/fade.h>
 
 namespace lumivane {
 

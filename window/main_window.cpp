@@ -29,12 +29,13 @@
 #include <string_view>
 #include <utility>
 
+#include <lumivane/fade.h>
+
 #include "artwork.h"
 #include "bindings.h"
 #include "contrast.h"
 #include "conversions.h"
 #include "copied_text.h"
-#include "fade.h"
 #include "hover_hints.h"
 #include "platform.h"
 #include "swatch.h"

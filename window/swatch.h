@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "color.h"
+#include <lumivane/color.h>
 
 namespace lumivane {
 

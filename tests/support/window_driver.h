@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "color.h"
+#include <lumivane/color.h>
+
 #include "swatch.h"
 #include "window_support.h"
 

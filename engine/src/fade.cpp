@@ -1,4 +1,4 @@
-#include "fade.h"
+#include <lumivane/fade.h>
 
 namespace lumivane {
 

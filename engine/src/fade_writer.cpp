@@ -9,10 +9,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include <lumivane/fade_format.h>
+
 #include "character_rules.h"
 #include "characters.h"
 #include "fade_colors.h"
-#include "fade_format.h"
 #include "hex.h"
 #include "shown_color.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "color.h"
+#include <lumivane/color.h>
 
 namespace lumivane {
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "color.h"
-#include "fade.h"
-#include "output_buffer.h"
+#include <lumivane/color.h>
+#include <lumivane/fade.h>
+#include <lumivane/output_buffer.h>
 
 namespace lumivane {
 

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "fade.h"
+#include <lumivane/fade.h>
+
 #include "methods.h"
 
 namespace lumivane {

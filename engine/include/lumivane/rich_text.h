@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "color.h"
-#include "fade.h"
+#include <lumivane/color.h>
+#include <lumivane/fade.h>
 
 namespace lumivane {
 

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "fade.h"
-#include "fade_format.h"
+#include <lumivane/fade.h>
+#include <lumivane/fade_format.h>
+
 #include "sink_buffer.h"
 
 namespace lumivane {

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include <lumivane/fade_format.h>
+
 #include "characters.h"
-#include "fade_format.h"
 
 namespace lumivane::detail {
 

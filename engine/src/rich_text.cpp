@@ -1,4 +1,4 @@
-#include "rich_text.h"
+#include <lumivane/rich_text.h>
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "color.h"
+#include <lumivane/color.h>
 
 #include <cstddef>
 

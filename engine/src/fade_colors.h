@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "color.h"
-#include "fade.h"
+#include <lumivane/color.h>
+#include <lumivane/fade.h>
+
 #include "hex.h"
 #include "methods.h"
 #include "random_color.h"

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "color.h"
+#include <lumivane/color.h>
+
 #include "hex.h"
 #include "rounding.h"
 

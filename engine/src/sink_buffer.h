@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "fade.h"
-#include "output_buffer.h"
+#include <lumivane/fade.h>
+#include <lumivane/output_buffer.h>
 
 namespace lumivane::detail {
 
