@@ -14,8 +14,8 @@ stage=$build/stage
 cmake --preset package >/dev/null
 cmake --build --preset package
 
-rm -rf $stage
-cmake --install $build --prefix "$PWD/$stage/usr"
+rm -rf "$stage"
+cmake --install "$build" --prefix "$PWD/$stage/usr"
 
 # Exactly these files, so that nothing lands in the wrong place and nothing extra sneaks in.
 id=org.lumivane.lumivane
@@ -23,31 +23,33 @@ expected=(usr/bin/lumivane usr/bin/lumivane-fade "usr/share/applications/$id.des
     "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/lumivane/copyright
     usr/share/doc/lumivane/changelog.gz usr/share/doc/lumivane/README.md.gz
     usr/share/man/man1/lumivane.1.gz usr/share/man/man1/lumivane-fade.1.gz)
-for size in $(cat resources/icon-sizes); do
+# The sizes stand on one line, parted by spaces.
+read -ra sizes <resources/icon-sizes
+for size in "${sizes[@]}"; do
     icon=usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     expected+=("$icon")
     # The PNG header holds the width and height; each folder must get the drawing of its size.
-    [ "$(od -An -tu1 -j18 -N6 $stage/$icon | awk '{print $1 * 256 + $2 "x" $5 * 256 + $6}')" \
+    [ "$(od -An -tu1 -j18 -N6 "$stage/$icon" | awk '{print $1 * 256 + $2 "x" $5 * 256 + $6}')" \
         = "${size}x${size}" ] || { echo "$icon is not ${size}x${size}"; exit 1; }
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) \
-    <(cd $stage && find . -type f -printf '%P\n' | sort) ||
+    <(cd "$stage" && find . -type f -printf '%P\n' | sort) ||
     { echo "Installed files differ from the expected ones (>: unexpected, <: missing)"; exit 1; }
-[ -x $stage/usr/bin/lumivane ] && [ -x $stage/usr/bin/lumivane-fade ]
+[ -x "$stage/usr/bin/lumivane" ] && [ -x "$stage/usr/bin/lumivane-fade" ]
 # lumivane-fade runs where no desktop is: it links no Qt.
-if ldd $stage/usr/bin/lumivane-fade | grep -i qt >/dev/null; then
+if ldd "$stage/usr/bin/lumivane-fade" | grep -i qt >/dev/null; then
     echo "lumivane-fade links Qt"
     exit 1
 fi
 
 # desktop-file-validate exits 0 on warnings and hints, so any output at all counts as a failure.
-if ! report=$(desktop-file-validate $stage/usr/share/applications/$id.desktop 2>&1) ||
+if ! report=$(desktop-file-validate "$stage/usr/share/applications/$id.desktop" 2>&1) ||
     [ -n "$report" ]; then
     echo "$report"
     exit 1
 fi
 echo "desktop-file-validate: no issues"
-appstreamcli validate-tree --no-net --pedantic --strict $stage
+appstreamcli validate-tree --no-net --pedantic --strict "$stage"
 # The manual pages as man shows them: groff's warnings, all of them, count as failures.
 for page in lumivane lumivane-fade; do
     if ! report=$(zcat "$stage/usr/share/man/man1/$page.1.gz" |
@@ -58,9 +60,9 @@ for page in lumivane lumivane-fade; do
 done
 echo "groff -wall: the manual pages have no issues"
 
-rm -f $build/*.deb
-(cd $build && cpack)
-deb=$(ls $build/*.deb)
+rm -f "$build"/*.deb
+(cd "$build" && cpack)
+deb=$(ls "$build"/*.deb)
 dpkg-deb -I "$deb"
 dpkg-deb -c "$deb"
 diff <(printf './%s\n' "${expected[@]}" | sort) \
