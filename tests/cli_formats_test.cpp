@@ -1,10 +1,14 @@
 // lumivane-fade's formats, from its table: each written exactly, each read back as its reader
-// reads it, and the font format against the engine's own markup.
+// reads it, and random texts through the whole road against each method's own rule.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -184,12 +188,60 @@ TEST(WriteFade, ShowsTheSameColoursInEveryFormat) {
 
 // ---- The whole road: file in, markup out ------------------------------------------------------
 
-// Random texts through the reading, the engine's typed call and the writing give exactly the
-// UTF-8 of the engine's markup of the same units.
-TEST(LumivaneFade, WritesTheEnginesMarkup) {
+// The colour texts of a fade of `count` characters, each worked out from its method's rule here
+// and not by the engine: Original Fade moves each channel from start to end in `count` equal
+// steps, start + k × step rounded half to even, as RRGGBB; New Fade adds (end − start) / count,
+// cut towards zero, k times to the packed value, in its digits with no zeros in front; Random
+// Colors is (65000 × u1 + 1) × (300 × u2) of two draws, u2's product in single precision,
+// rounded half to even, in its digits.
+std::vector<std::string> ColorTextsOf(FadeMethod method, ColorValue start, ColorValue end,
+                                      std::size_t count, RandomSource& random) {
+    const auto hex = [](long long value, int digits) {
+        std::array<char, 17> text{};
+        std::snprintf(text.data(), text.size(), "%0*llX", digits, value);
+        return std::string(text.data());
+    };
+    const auto channel = [count](ColorValue from, ColorValue to, unsigned shift, std::size_t k) {
+        const int a = from >> shift & 0xFF;
+        const int b = to >> shift & 0xFF;
+        const double step = (b - a) / static_cast<double>(count);
+        return static_cast<long long>(std::nearbyint(a + static_cast<double>(k) * step));
+    };
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < count; ++k) {
+        switch (method) {
+            case FadeMethod::Original:  // held 0x00BBGGRR, written red first
+                texts.push_back(hex(channel(start, end, 0, k), 2) +
+                                hex(channel(start, end, 8, k), 2) +
+                                hex(channel(start, end, 16, k), 2));
+                break;
+            case FadeMethod::New: {
+                const long long step =
+                    (static_cast<long long>(end) - start) / static_cast<long long>(count);
+                texts.push_back(hex(start + static_cast<long long>(k) * step, 1));
+                break;
+            }
+            case FadeMethod::Random: {
+                const float u1 = random.Draw();
+                const float u2 = random.Draw();
+                const float second = 300.0F * u2;
+                const double color =
+                    (65000.0 * static_cast<double>(u1) + 1.0) * static_cast<double>(second);
+                texts.push_back(hex(static_cast<long long>(std::nearbyint(color)), 1));
+                break;
+            }
+        }
+    }
+    return texts;
+}
+
+// Random texts, long enough to fill the output's buffer more than once, read from a file and
+// written in the window's markup: byte for byte one element per code point, as the markup's
+// rule and each method's colours give it.
+TEST(LumivaneFade, WritesTheWindowsMarkup) {
     std::mt19937 random(99);
     for (int round = 0; round < 60; ++round) {
-        const std::u32string text = RandomCodePoints(random, 1 + random() % 2000);
+        const std::u32string text = RandomCodePoints(random, 1 + random() % 4000);
         const TemporaryFile input(Utf8Of(text));
         const int fd = platform::OpenForReading(input.Path());
         const auto read = ReadText(fd);
@@ -204,11 +256,23 @@ TEST(LumivaneFade, WritesTheEnginesMarkup) {
             explicit Replay(unsigned seed) : random(seed) {}
             float Draw() override { return static_cast<float>(random() >> 8U) / 16777216.0F; }
             std::mt19937 random;
-        } forOutput(static_cast<unsigned>(round)), forEngine(static_cast<unsigned>(round));
+        } forOutput(static_cast<unsigned>(round)), forExpected(static_cast<unsigned>(round));
+        const auto colors = ColorTextsOf(method, start, end, text.size(), forExpected);
+        std::string expected;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            expected += "<FONT COLOR=#" + colors[k] + ">" + Utf8Of(text.substr(k, 1)) + "</FONT>";
+        }
         const std::string written =
             Written(std::get<TextStore>(read).Text(), "font", method, start, end, forOutput);
-        const auto markup = GenerateFade(Utf16Of(text), MethodName(method), start, end, forEngine);
-        EXPECT_EQ(written, Utf8Of(*markup)) << "round " << round;
+        // Where they part, from the start of that element: the whole texts would fill pages.
+        const auto parted = std::ranges::mismatch(written, expected).in1 - written.begin();
+        const std::size_t from = written.rfind('<', static_cast<std::size_t>(parted));
+        const auto there = [from](const std::string& bytes) {
+            return bytes.substr(std::min(from, bytes.size()), 80);
+        };
+        EXPECT_TRUE(written == expected)
+            << "round " << round << ", from byte " << from << ":\n  written  " << there(written)
+            << "\n  expected " << there(expected);
     }
 }
 
