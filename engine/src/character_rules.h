@@ -3,6 +3,8 @@
 // lumivane-fade's formats alike.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -68,18 +70,76 @@ constexpr CharacterKind Classify(char32_t c, CharacterRules rules) {
     return CharacterKind::Plain;
 }
 
-// The escape of an escaped kind, as HTML writes it.
-constexpr std::string_view EscapeOf(CharacterKind kind) {
+// ---- How the outputs spell what they write in a character's place ----
+// Each spelling stands here alone, and every output takes it from here in its own units: HTML's
+// three escapes, its line break and its no-break space, and U+FFFD.
+
+// A spelling in the units of an output, at most kMostSpellingUnits of them.
+inline constexpr std::size_t kMostSpellingUnits = 8;
+template <typename Char>
+struct Spelling {
+    std::array<Char, kMostSpellingUnits> units{};
+    std::size_t length = 0;
+
+    constexpr std::basic_string_view<Char> View() const { return {units.data(), length}; }
+};
+
+// ASCII, a unit to a byte, in either output.
+template <typename Char, std::size_t N>
+constexpr Spelling<Char> SpelledAscii(const char (&ascii)[N]) {
+    static_assert(N - 1 <= kMostSpellingUnits);
+    Spelling<Char> spelling;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        spelling.units[i] = static_cast<Char>(ascii[i]);
+    }
+    spelling.length = N - 1;
+    return spelling;
+}
+
+// A code point of the first plane from U+0800 on: three bytes of UTF-8, one unit of UTF-16.
+template <typename Char>
+constexpr Spelling<Char> SpelledCodePoint(char16_t c) {
+    Spelling<Char> spelling;
+    if constexpr (sizeof(Char) == 1) {
+        spelling.units = {static_cast<Char>(0xE0U | c >> 12U),
+                          static_cast<Char>(0x80U | (c >> 6U & 0x3FU)),
+                          static_cast<Char>(0x80U | (c & 0x3FU))};
+        spelling.length = 3;
+    } else {
+        spelling.units[0] = c;
+        spelling.length = 1;
+    }
+    return spelling;
+}
+
+template <typename Char>
+inline constexpr Spelling<Char> kAmpersandEscape = SpelledAscii<Char>("&amp;");
+template <typename Char>
+inline constexpr Spelling<Char> kLessThanEscape = SpelledAscii<Char>("&lt;");
+template <typename Char>
+inline constexpr Spelling<Char> kGreaterThanEscape = SpelledAscii<Char>("&gt;");
+template <typename Char>
+inline constexpr Spelling<Char> kReplacement = SpelledCodePoint<Char>(u'\uFFFD');
+template <typename Char>
+inline constexpr Spelling<Char> kBr = SpelledAscii<Char>("<br>");
+template <typename Char>
+inline constexpr Spelling<Char> kNoBreakSpace = SpelledAscii<Char>("&nbsp;");
+
+// What stands in the place of a character of `kind` that is not written as it stands: its
+// escape, or U+FFFD. Empty for the other kinds.
+template <typename Char>
+constexpr std::basic_string_view<Char> SpellingOf(CharacterKind kind) {
     switch (kind) {
         case CharacterKind::Ampersand:
-            return "&amp;";
+            return kAmpersandEscape<Char>.View();
         case CharacterKind::LessThan:
-            return "&lt;";
+            return kLessThanEscape<Char>.View();
         case CharacterKind::GreaterThan:
-            return "&gt;";
+            return kGreaterThanEscape<Char>.View();
+        case CharacterKind::Replaced:
+            return kReplacement<Char>.View();
         case CharacterKind::Plain:
         case CharacterKind::LineBreak:
-        case CharacterKind::Replaced:
             return {};
     }
     return {};

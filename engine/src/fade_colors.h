@@ -15,13 +15,13 @@
 
 namespace lumivane::detail {
 
-// A colour text: `value` in `digits` upper-case hexadecimal digits, which a browser shows as
-// ShownColor(value, digits).
-struct ColorText {
+// A character's colour as the markup writes it: `value` in `digits` upper-case hexadecimal
+// digits, which a browser shows as ShownColor(value, digits).
+struct MarkupColor {
     std::uint32_t value = 0;
     int digits = 0;
 
-    friend bool operator==(const ColorText&, const ColorText&) = default;
+    friend bool operator==(const MarkupColor&, const MarkupColor&) = default;
 };
 
 // The colour texts of the `count` characters of a fade by `method`, in text order, as
@@ -58,7 +58,7 @@ public:
 
     FadeMethod Method() const { return method_; }
 
-    ColorText Next() {
+    MarkupColor Next() {
         switch (method_) {
             case FadeMethod::Original:
                 return Next<FadeMethod::Original>();
@@ -72,7 +72,7 @@ public:
 
     // The same, for a loop that knows the method, which must be this fade's.
     template <FadeMethod Method>
-    ColorText Next() {
+    MarkupColor Next() {
         if constexpr (Method == FadeMethod::Original) {
             if (k_ >= runEnd_) {
                 StartRun();

@@ -1,10 +1,12 @@
 // The one writer of the fade in every format: the window's FONT markup in UTF-16, and
 // lumivane-fade's formats in UTF-8.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -14,6 +16,7 @@
 #include "character_rules.h"
 #include "characters.h"
 #include "fade_colors.h"
+#include "format_sizes.h"
 #include "hex.h"
 #include "shown_color.h"
 
@@ -21,15 +24,19 @@ namespace lumivane {
 namespace {
 
 using detail::CharacterKind;
-using detail::ColorText;
 using detail::FadeColors;
+using detail::MarkupColor;
 
 // A short stretch of units that is copied whole, a few wide stores, and then counted for its
 // length: what lies past it is overwritten by what follows.
 template <typename Char, std::size_t Capacity>
 class Piece {
 public:
-    // `text` must fit: units of the output's own form, or ASCII, each byte a unit.
+    // How many units WriteTo stores, whatever the piece's length: the room that must follow.
+    static constexpr std::size_t kStored = Capacity;
+
+    // `text` must fit, as Writable and the spellings' bound make sure: units of the output's own
+    // form, or ASCII, each byte a unit.
     template <typename From>
     explicit Piece(std::basic_string_view<From> text) : length_(text.size()) {
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,6 +45,7 @@ public:
     }
 
     Char* WriteTo(Char* out) const {
+        static_assert(sizeof(units_) == kStored * sizeof(Char));
         std::memcpy(out, units_.data(), sizeof(units_));
         return out + length_;
     }
@@ -47,14 +55,6 @@ private:
     std::array<Char, Capacity> units_{};
     std::size_t length_ = 0;
 };
-
-// U+FFFD in the output's own form.
-template <typename Char>
-constexpr std::basic_string_view<Char> kReplacement = {};
-template <>
-constexpr std::string_view kReplacement<char> = "\xEF\xBF\xBD";
-template <>
-constexpr std::u16string_view kReplacement<char16_t> = u"\uFFFD";
 
 // Each channel of a colour in decimal, as a table: its digits, then ';', in the low bytes, and
 // how many digits in the top byte, so that one load gives both.
@@ -80,47 +80,24 @@ constexpr std::array<std::uint64_t, 256> kDecimals = [] {
     return decimals;
 }();
 
+// How many units WriteDecimal stores: three digits at most, and the ';'.
+constexpr std::size_t kDecimalStored = 4;
+
 // Writes a channel's digits and the ';' behind them, which the next channel overwrites.
 template <typename Char>
 Char* WriteDecimal(Char* out, std::uint32_t channel) {
     const std::uint64_t decimal = kDecimals[channel & 0xFFU];
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < kDecimalStored; ++i) {
         out[i] = static_cast<Char>(decimal >> (8 * i) & 0xFFU);
     }
     return out + (decimal >> 56U);
 }
 
 // The kind of each character by its first unit, looked up in the writer's loop: ASCII and, in
-// UTF-16, Latin-1 by the unit itself; Look for the few first units whose characters need their
+// UTF-16, Latin-1 by the unit itself; none for the few first units whose characters need their
 // code point to be told apart (C1 controls, U+2028 and U+2029, noncharacters, surrogates). A
 // lookup rather than comparisons, whose branches text of mixed scripts would keep mispredicting.
-enum class Lookup : std::uint8_t {
-    Plain,
-    LineBreak,
-    Replaced,
-    Ampersand,
-    LessThan,
-    GreaterThan,
-    Look
-};
-
-Lookup LookupOf(CharacterKind kind) {
-    switch (kind) {
-        case CharacterKind::Plain:
-            return Lookup::Plain;
-        case CharacterKind::LineBreak:
-            return Lookup::LineBreak;
-        case CharacterKind::Replaced:
-            return Lookup::Replaced;
-        case CharacterKind::Ampersand:
-            return Lookup::Ampersand;
-        case CharacterKind::LessThan:
-            return Lookup::LessThan;
-        case CharacterKind::GreaterThan:
-            return Lookup::GreaterThan;
-    }
-    return Lookup::Plain;
-}
+using KindByFirstUnit = std::array<std::optional<CharacterKind>, 256>;
 
 // The kind of a character as the writer takes it: a line break that the format colours like any
 // other character is plain.
@@ -138,30 +115,32 @@ bool KeepsEverything(const FadeFormat& format) {
 }
 
 template <typename Char>
-std::array<Lookup, 256> FirstUnitLookups(const FadeFormat& format);
+KindByFirstUnit KindsByFirstUnit(const FadeFormat& format);
 
 // By the first byte of UTF-8: C2 starts the C1 controls, E2 the line and paragraph separators,
 // EF the noncharacters of the first plane, F0 to F4 the other planes'.
 template <>
-std::array<Lookup, 256> FirstUnitLookups<char>(const FadeFormat& format) {
-    std::array<Lookup, 256> lookups{};
-    for (std::size_t lead = 0; lead < lookups.size(); ++lead) {
+KindByFirstUnit KindsByFirstUnit<char>(const FadeFormat& format) {
+    KindByFirstUnit kinds{};
+    for (std::size_t lead = 0; lead < kinds.size(); ++lead) {
         const bool special = lead == 0xC2 || lead == 0xE2 || lead == 0xEF || lead >= 0xF0;
-        lookups[lead] = lead < 0x80 ? LookupOf(KindOf(static_cast<char32_t>(lead), format))
-                        : special && !KeepsEverything(format) ? Lookup::Look
-                                                              : Lookup::Plain;
+        if (lead < 0x80) {
+            kinds[lead] = KindOf(static_cast<char32_t>(lead), format);
+        } else if (!special || KeepsEverything(format)) {
+            kinds[lead] = CharacterKind::Plain;
+        }
     }
-    return lookups;
+    return kinds;
 }
 
 // By a UTF-16 unit below U+0100 itself; the rest go by their upper byte (below).
 template <>
-std::array<Lookup, 256> FirstUnitLookups<char16_t>(const FadeFormat& format) {
-    std::array<Lookup, 256> lookups{};
-    for (std::size_t unit = 0; unit < lookups.size(); ++unit) {
-        lookups[unit] = LookupOf(KindOf(static_cast<char32_t>(unit), format));
+KindByFirstUnit KindsByFirstUnit<char16_t>(const FadeFormat& format) {
+    KindByFirstUnit kinds{};
+    for (std::size_t unit = 0; unit < kinds.size(); ++unit) {
+        kinds[unit] = KindOf(static_cast<char32_t>(unit), format);
     }
-    return lookups;
+    return kinds;
 }
 
 // Units from U+0100 on by their upper byte: 20 holds the separators, D8 to DF the surrogates,
@@ -176,12 +155,57 @@ std::array<bool, 256> UpperBytesToLook(const FadeFormat& format) {
     return look;
 }
 
-// The most units one character can take, with the copies of fixed size that write it: an
-// opening's prefix copied whole, or an opening with its colour and what follows, then the
-// character and the closing.
+// ---- The room that each character takes ----
+// Each part of an element is written by a copy of fixed size, which may store past the part's
+// end what the next part then overwrites. The room that the writer asks of the buffer for each
+// character is worked out from those copies, so that none stores past it.
+
+// The pieces of a format: its texts, each at most as long as Writable lets it be, and the
+// spellings that stand in a character's place.
+template <typename Char>
+using BeforeColorPiece = Piece<Char, kMostBeforeColor>;
+template <typename Char>
+using AfterColorPiece = Piece<Char, kMostAfterColor>;
+template <typename Char>
+using AfterCharacterPiece = Piece<Char, kMostAfterCharacter>;
+template <typename Char>
+using ResetPiece = Piece<Char, kMostReset>;
+template <typename Char>
+using SpellingPiece = Piece<Char, detail::kMostSpellingUnits>;
+
+// The longest colour, and how far the writing of one stores: eight bytes of hexadecimal digits
+// at once, or three channels of four units in decimal.
+constexpr std::size_t kMostColorUnits = std::max({detail::MostColorUnits(ColorSyntax::MarkupDigits),
+                                                  detail::MostColorUnits(ColorSyntax::Hex),
+                                                  detail::MostColorUnits(ColorSyntax::Decimal)});
+constexpr std::size_t kColorStores = std::max(detail::kHexBytesStored, 2 * 4 + kDecimalStored);
+
+// An opening: the text before the colour, copied whole; the colour at its end; the text after
+// the colour, copied whole at the colour's end.
+constexpr std::size_t kMostOpeningUnits = kMostBeforeColor + kMostColorUnits + kMostAfterColor;
+constexpr std::size_t kOpeningStores =
+    std::max({BeforeColorPiece<char>::kStored, kMostBeforeColor + kColorStores,
+              kMostBeforeColor + kMostColorUnits + AfterColorPiece<char>::kStored});
+
+// A character: four units copied at once where it is written as it stands, or its spelling.
+constexpr std::size_t kCharacterStores = std::max<std::size_t>(4, SpellingPiece<char>::kStored);
+constexpr std::size_t kMostCharacterUnits = std::max(
+    {std::size_t{4}, detail::kAmpersandEscape<char>.length, detail::kLessThanEscape<char>.length,
+     detail::kGreaterThanEscape<char>.length, detail::kReplacement<char>.length});
+
+// A line break: the reset, the <br>, and the break itself (three bytes at most: U+2028, U+2029).
+constexpr std::size_t kLineBreakStores =
+    std::max(kMostReset + SpellingPiece<char>::kStored, kMostReset + detail::kBr<char>.length + 3);
+
+// The most that one character stores from where it starts, its opening, itself and the text
+// after it, or a line break; and so the room asked for each.
 constexpr std::size_t kRoomPerCharacter =
-    kMostOpeningUnits + kMostAfterColorUnits + kMostCharacterUnits + kMostClosingUnits;
-static_assert(kRoomPerCharacter <= OutputBuffer<char>::kMostRoom);
+    std::max({kOpeningStores, kMostOpeningUnits + kCharacterStores,
+              kMostOpeningUnits + kMostCharacterUnits + AfterCharacterPiece<char>::kStored,
+              kLineBreakStores, ResetPiece<char>::kStored});
+static_assert(kRoomPerCharacter <= OutputBuffer<char>::kMostRoom &&
+                  kRoomPerCharacter <= OutputBuffer<char16_t>::kMostRoom,
+              "a character must fit in the room that one call of Room gives");
 
 // A format made ready to write in the output's units: its pieces, and the lookup of its
 // characters' kinds.
@@ -194,50 +218,47 @@ struct Parts {
           afterColor(format.afterColor),
           closing(format.closing),
           reset(format.reset),
-          br(kBr),
-          replacement(kReplacement<Char>),
-          ampersand(detail::EscapeOf(CharacterKind::Ampersand)),
-          lessThan(detail::EscapeOf(CharacterKind::LessThan)),
-          greaterThan(detail::EscapeOf(CharacterKind::GreaterThan)),
-          firstUnits(FirstUnitLookups<Char>(format)),
+          br(detail::kBr<Char>.View()),
+          replacement(detail::SpellingOf<Char>(CharacterKind::Replaced)),
+          ampersand(detail::SpellingOf<Char>(CharacterKind::Ampersand)),
+          lessThan(detail::SpellingOf<Char>(CharacterKind::LessThan)),
+          greaterThan(detail::SpellingOf<Char>(CharacterKind::GreaterThan)),
+          firstUnits(KindsByFirstUnit<Char>(format)),
           upperBytes(UpperBytesToLook(format)) {}
 
     const FadeFormat& format;
-    Piece<Char, kMostPrefixUnits> prefix;  // what stands before the colour
+    BeforeColorPiece<Char> prefix;  // what stands before the colour
     std::size_t colorAt;
-    Piece<Char, kMostAfterColorUnits> afterColor;
-    Piece<Char, kMostClosingUnits> closing;
-    Piece<Char, kMostClosingUnits> reset;
-    Piece<Char, 8> br;
-    Piece<Char, 4> replacement;
-    Piece<Char, 8> ampersand;
-    Piece<Char, 8> lessThan;
-    Piece<Char, 8> greaterThan;
-    std::array<Lookup, 256> firstUnits;
+    AfterColorPiece<Char> afterColor;
+    AfterCharacterPiece<Char> closing;
+    ResetPiece<Char> reset;
+    SpellingPiece<Char> br;
+    SpellingPiece<Char> replacement;
+    SpellingPiece<Char> ampersand;
+    SpellingPiece<Char> lessThan;
+    SpellingPiece<Char> greaterThan;
+    KindByFirstUnit firstUnits;
     std::array<bool, 256> upperBytes;
 };
 
 // The kind of the character of `length` units at `in`.
 template <typename Char>
-[[gnu::always_inline]] inline Lookup LookupAt(const Parts<Char>& parts, const Char* in,
-                                              std::size_t length) {
+[[gnu::always_inline]] inline CharacterKind KindAt(const Parts<Char>& parts, const Char* in,
+                                                   std::size_t length) {
     const auto first = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(*in));
-    Lookup lookup = Lookup::Plain;
+    std::optional<CharacterKind> kind = CharacterKind::Plain;
     if (first < 0x100) {
-        lookup = parts.firstUnits[first];
+        kind = parts.firstUnits[first];
     } else if (parts.upperBytes[first >> 8U]) {
-        lookup = Lookup::Look;
+        kind.reset();
     }
-    if (lookup == Lookup::Look) {
-        lookup = LookupOf(KindOf(detail::CodePoint(in, length), parts.format));
-    }
-    return lookup;
+    return kind ? *kind : KindOf(detail::CodePoint(in, length), parts.format);
 }
 
 // The opening of `color`, what stands before a character of that colour, written at `out`,
 // which has room for the copies of fixed size.
 template <typename Char, ColorSyntax Syntax>
-[[gnu::always_inline]] inline Char* WriteOpening(const Parts<Char>& parts, ColorText color,
+[[gnu::always_inline]] inline Char* WriteOpening(const Parts<Char>& parts, MarkupColor color,
                                                  Char* out) {
     parts.prefix.WriteTo(out);
     out += parts.colorAt;
@@ -303,14 +324,14 @@ private:
         const std::size_t length =
             Tail ? detail::CharacterLength(text_, static_cast<std::size_t>(in_ - text_.data()))
                  : detail::CharacterLength(in_);
-        const ColorText color = colors_.template Next<Method>();
-        const Lookup lookup = LookupAt(parts_, in_, length);
-        if (lookup == Lookup::LineBreak) {
+        const MarkupColor color = colors_.template Next<Method>();
+        const CharacterKind kind = KindAt(parts_, in_, length);
+        if (kind == CharacterKind::LineBreak) {
             out = LineBreak(out, length);
         } else {
             afterReturn_ = false;
             out = Opening(out, color);
-            out = Body<Tail>(out, lookup, length);
+            out = Body<Tail>(out, kind, length);
             colored_ = true;
             if (closes_) {
                 out = parts_.closing.WriteTo(out);
@@ -343,7 +364,7 @@ private:
     // whole from a copy made at its second character. Copying what was just written in small
     // pieces would wait for those writes, so Random Colors, whose colours hardly ever repeat,
     // writes every one as new.
-    [[gnu::always_inline]] Char* Opening(Char* out, ColorText color) {
+    [[gnu::always_inline]] Char* Opening(Char* out, MarkupColor color) {
         if (Method == FadeMethod::Random || !written_ || color != last_) {
             last_ = color;
             written_ = true;
@@ -365,27 +386,29 @@ private:
 
     // The character itself, escaped or replaced as the format's rules say.
     template <bool Tail>
-    [[gnu::always_inline]] Char* Body(Char* out, Lookup lookup, std::size_t length) {
-        switch (lookup) {
-            case Lookup::Plain:
-            case Lookup::Look:
-            case Lookup::LineBreak:
+    [[gnu::always_inline]] Char* Body(Char* out, CharacterKind kind, std::size_t length) {
+        switch (kind) {
+            case CharacterKind::Plain:
+            case CharacterKind::LineBreak:
                 // Where four units can be read, one fixed-size copy; the rest is overwritten.
                 std::memcpy(out, in_, (Tail ? length : 4) * sizeof(Char));
                 return out + length;
-            case Lookup::Replaced:
+            case CharacterKind::Replaced:
                 return parts_.replacement.WriteTo(out);
-            case Lookup::Ampersand:
+            case CharacterKind::Ampersand:
                 return parts_.ampersand.WriteTo(out);
-            case Lookup::LessThan:
+            case CharacterKind::LessThan:
                 return parts_.lessThan.WriteTo(out);
-            case Lookup::GreaterThan:
+            case CharacterKind::GreaterThan:
                 return parts_.greaterThan.WriteTo(out);
         }
         return out;
     }
 
-    static constexpr std::size_t kShort = 32;  // the shorter copy, which every format so far fits
+    // The shorter copy of a kept opening, which every format so far fits, and the longer one,
+    // all that WriteOpening stores.
+    static constexpr std::size_t kShort = 32;
+    static_assert(kShort <= kOpeningStores);
 
     const Parts<Char>& parts_;
     std::basic_string_view<Char> text_;
@@ -397,10 +420,10 @@ private:
     const Char* in_;
     const Char* end_;
     // The last colour written, and its opening kept once that colour repeats.
-    ColorText last_;
+    MarkupColor last_;
     bool written_ = false;
     bool kept_ = false;
-    std::array<Char, kMostOpeningUnits + kMostAfterColorUnits> keep_{};
+    std::array<Char, kOpeningStores> keep_{};
     std::size_t keptLength_ = 0;
     bool colored_ = false;      // a colour is on that the format's reset turns off
     bool afterReturn_ = false;  // the last character was a CR, whose LF belongs to its break

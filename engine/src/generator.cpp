@@ -9,6 +9,7 @@
 #include <lumivane/fade.h>
 #include <lumivane/fade_format.h>
 
+#include "format_sizes.h"
 #include "sink_buffer.h"
 
 namespace lumivane {
@@ -16,8 +17,10 @@ namespace {
 
 // A character of one unit makes an element of at most 30 units, one of two units at most 31:
 // the text area makes room by this bound before the markup is written.
-static_assert(MostMarkupUnits(1) == MostOpeningUnits(kFontMarkup) + 1 + kFontMarkup.closing.size());
-static_assert(MostMarkupUnits(2) >= MostOpeningUnits(kFontMarkup) + 2 + kFontMarkup.closing.size());
+static_assert(MostMarkupUnits(1) ==
+              detail::MostOpeningUnits(kFontMarkup) + 1 + kFontMarkup.closing.size());
+static_assert(MostMarkupUnits(2) >=
+              detail::MostOpeningUnits(kFontMarkup) + 2 + kFontMarkup.closing.size());
 
 // The markup into a string that grows to hold it all.
 class StringBuffer final : public FixedOutputBuffer<char16_t, detail::kPieceUnits> {

@@ -30,9 +30,14 @@ inline constexpr std::array<char, 512> kHexPairs = [] {
     return pairs;
 }();
 
+// How many bytes WriteHexBytes stores, whatever the count of digits: the room that must follow
+// `out`.
+inline constexpr std::size_t kHexBytesStored = sizeof(std::uint64_t);
+
 // WriteHex for bytes, with no loop and no branch, whatever the count of digits: all eight digits
 // are worked out in one 64-bit word, a digit to a byte, and stored at once, the ones in front
-// shifted out. Writes eight bytes; those past the digits are left for what follows to overwrite.
+// shifted out. Stores kHexBytesStored bytes; those past the digits are left for what follows to
+// overwrite.
 inline char* WriteHexBytes(char* out, std::uint32_t value, int digits) {
     std::uint64_t nibbles = value;  // nibble i of the value into byte i
     nibbles = (nibbles | nibbles << 16U) & 0x0000FFFF0000FFFFULL;
@@ -44,6 +49,7 @@ inline char* WriteHexBytes(char* out, std::uint32_t value, int digits) {
     const std::uint64_t letters = (text + 0x0606060606060606ULL) >> 4U & 0x0101010101010101ULL;
     const std::uint64_t ascii = text + 0x3030303030303030ULL + letters * 7;
     const std::uint64_t shown = ascii >> (8 * (8 - digits));
+    static_assert(sizeof(shown) == kHexBytesStored);
     std::memcpy(out, &shown, sizeof(shown));
     return out + digits;
 }
@@ -51,7 +57,7 @@ inline char* WriteHexBytes(char* out, std::uint32_t value, int digits) {
 // Writes exactly `digits` upper-case hexadecimal digits of `value` at `out`, the last two first,
 // and returns the position behind them: UTF-16 units for the engine's texts, bytes for UTF-8.
 // The caller must ensure that `digits` (1 to 8) is at least HexDigitCount(value) and that the
-// buffer has room: for bytes, room for eight, which WriteHexBytes stores.
+// buffer has room: for bytes, kHexBytesStored, which WriteHexBytes stores.
 template <typename Char>
 constexpr Char* WriteHex(Char* out, std::uint32_t value, int digits) {
     if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {

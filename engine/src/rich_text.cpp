@@ -1,10 +1,13 @@
 #include <lumivane/rich_text.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include <lumivane/fade_format.h>
 
 #include "character_rules.h"
 #include "characters.h"
@@ -30,22 +33,18 @@ public:
 
     void Character(std::u16string_view character, std::uint32_t color) {
         const char16_t first = character.front();
-        switch (detail::Classify(detail::CodePoint(character.data(), character.size()), kRules)) {
+        const CharacterKind kind =
+            detail::Classify(detail::CodePoint(character.data(), character.size()), kRules);
+        switch (kind) {
             case CharacterKind::LineBreak:
                 LineBreak(first);
                 return;
             case CharacterKind::Replaced:
-                Visible(color, u"\uFFFD");
-                break;
             case CharacterKind::Ampersand:
-                Visible(color, u"&amp;");
-                break;
             case CharacterKind::LessThan:
-                Visible(color, u"&lt;");
-                break;
             case CharacterKind::GreaterThan:
-                Visible(color, u"&gt;");
-                break;
+                Visible(color, detail::SpellingOf<char16_t>(kind));
+                return;
             case CharacterKind::Plain:
                 if (first == u' ') {
                     WriteHeldSpace(false);
@@ -54,7 +53,7 @@ public:
                     return;
                 }
                 Visible(color, character);
-                break;
+                return;
         }
     }
 
@@ -64,7 +63,7 @@ public:
         // A break that ends a block makes no line of its own in HTML: the empty last line of a
         // text that ends with a line break needs one more.
         if (lineStart_ && written_) {
-            Append(u"<br>");
+            Append(detail::kBr<char16_t>.View());
         }
         out_.Flush();
     }
@@ -80,7 +79,7 @@ private:
         }
         WriteHeldSpace(true);
         CloseRun();
-        Append(u"<br>");
+        Append(detail::kBr<char16_t>.View());
         lineStart_ = true;
         previousSpace_ = false;
     }
@@ -99,7 +98,7 @@ private:
             return;
         }
         const bool folded = lineStart_ || previousSpace_ || lineEnds;
-        Write(*heldSpace_, folded ? u"&nbsp;" : u" ");
+        Write(*heldSpace_, folded ? detail::kNoBreakSpace<char16_t>.View() : u" ");
         heldSpace_.reset();
         previousSpace_ = !folded;
     }
@@ -113,16 +112,18 @@ private:
         lineStart_ = false;
     }
 
-    // Both forms of the colour, so that an editor that keeps only one of them keeps the colour.
-    // The span outside: an editor that looks for the text beside a space finds it across spans,
-    // and drops the space where a FONT element stands in between.
+    // Both forms of the colour, so that an editor that keeps only one of them keeps the colour:
+    // the span of lumivane-fade's span format, and a FONT element inside it. The span outside: an
+    // editor that looks for the text beside a space finds it across spans, and drops the space
+    // where a FONT element stands in between.
     void OpenRun(std::uint32_t color) {
         std::array<char16_t, 6> digits{};
         detail::WriteHex(digits.data(), color, 6);
         const std::u16string_view hex(digits.data(), digits.size());
-        Append(u"<span style=\"color:#");
+        AppendAscii(kSpans.opening);
         Append(hex);
-        Append(u"\"><font color=\"#");
+        AppendAscii(kSpans.afterColor);
+        Append(u"<font color=\"#");
         Append(hex);
         Append(u"\">");
         runColor_ = color;
@@ -130,7 +131,8 @@ private:
 
     void CloseRun() {
         if (runColor_) {
-            Append(u"</font></span>");
+            Append(u"</font>");
+            AppendAscii(kSpans.closing);
             runColor_.reset();
         }
     }
@@ -139,6 +141,17 @@ private:
         written_ = true;
         out_.Write(units);
     }
+
+    // ASCII, a unit to a byte: one of the span format's parts, which are short (static_assert).
+    void AppendAscii(std::string_view ascii) {
+        std::array<char16_t, kMostAsciiUnits> units{};
+        std::copy(ascii.begin(), ascii.end(), units.begin());
+        Append({units.data(), ascii.size()});
+    }
+    static constexpr std::size_t kMostAsciiUnits = 32;
+    static_assert(kSpans.opening.size() <= kMostAsciiUnits &&
+                  kSpans.afterColor.size() <= kMostAsciiUnits &&
+                  kSpans.closing.size() <= kMostAsciiUnits);
 
     OutputBuffer<char16_t>& out_;
     std::optional<std::uint32_t> runColor_;
@@ -161,7 +174,7 @@ bool GenerateFadeHtml(std::u16string_view text, FadeMethod method, ColorValue st
     HtmlWriter writer(out);
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = detail::CharacterLength(text, at);
-        const detail::ColorText color = colors.Next();
+        const detail::MarkupColor color = colors.Next();
         writer.Character(text.substr(at, length), detail::ShownColor(color.value, color.digits));
         at += length;
     }

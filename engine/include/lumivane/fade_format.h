@@ -3,7 +3,6 @@
 // plain data, so that a program can keep its formats in one table; one writer writes them all.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -61,53 +60,28 @@ inline constexpr FadeFormat kFontMarkup{
     "<FONT COLOR=#",           ColorSyntax::MarkupDigits, ">", "</FONT>", "",
     CharacterRules::AsTheyAre, LineBreaks::Colored};
 
-// The most units that the writer gives each part of an element, in UTF-8 and in UTF-16 alike:
-// a colour, a character ("&amp;" is the longest escape; four bytes of UTF-8, U+FFFD three), and
-// the text before and after a line break.
-constexpr std::size_t MostColorUnits(ColorSyntax syntax) {
-    switch (syntax) {
-        case ColorSyntax::MarkupDigits:
-            return 8;
-        case ColorSyntax::Hex:
-            return 6;
-        case ColorSyntax::Decimal:
-            return 11;  // 255;255;255
-    }
-    return 0;
-}
-inline constexpr std::size_t kMostCharacterUnits = 5;
-inline constexpr std::string_view kBr = "<br>";
+// HTML5's spans, <span style="color:#RRGGBB">c</span>, by HTML's rules for the characters, with
+// a <br> before each line break: lumivane-fade's span format, and the outer element of each run
+// of one colour in the window's rich text.
+inline constexpr FadeFormat kSpans{
+    "<span style=\"color:#", ColorSyntax::Hex,      "\">", "</span>", "",
+    CharacterRules::Html,    LineBreaks::BrThenBare};
 
-// The most units of the part that stands before each character of one colour.
-constexpr std::size_t MostOpeningUnits(const FadeFormat& format) {
-    return format.opening.size() + MostColorUnits(format.color) + format.afterColor.size();
-}
+// The most units that a format may hold in each of its texts: before the colour, between the
+// colour and the character, after the character, and in its reset.
+inline constexpr std::size_t kMostBeforeColor = 24;
+inline constexpr std::size_t kMostAfterColor = 8;
+inline constexpr std::size_t kMostAfterCharacter = 16;
+inline constexpr std::size_t kMostReset = 16;
 
-// The most units that one character can take in `format`, its line break included.
-constexpr std::size_t MostUnitsPerCharacter(const FadeFormat& format) {
-    const std::size_t element =
-        MostOpeningUnits(format) + kMostCharacterUnits + format.closing.size();
-    const std::size_t lineBreak = format.reset.size() + kBr.size() + kMostCharacterUnits;
-    return std::max(element, lineBreak);
-}
-
-// The limits of the writer: what stands before or after a character is held in small arrays of
-// fixed size, which are copied whole.
-inline constexpr std::size_t kMostOpeningUnits = 48;
-inline constexpr std::size_t kMostPrefixUnits = 24;
-inline constexpr std::size_t kMostAfterColorUnits = 8;
-inline constexpr std::size_t kMostClosingUnits = 16;
-
-// Whether the writer can write `format`. A format that a program keeps in a table is checked
-// when it is compiled: static_assert(Writable(format)).
+// Whether the writer can write `format`: whether its texts keep to those bounds. A format that a
+// program keeps in a table is checked when it is compiled: static_assert(Writable(format)).
 constexpr bool Writable(const FadeFormat& format) {
-    return MostOpeningUnits(format) <= kMostOpeningUnits &&
-           format.opening.size() <= kMostPrefixUnits &&
-           format.afterColor.size() <= kMostAfterColorUnits &&
-           format.closing.size() <= kMostClosingUnits && format.reset.size() <= kMostClosingUnits &&
-           MostUnitsPerCharacter(format) <= OutputBuffer<char>::kMostRoom;
+    return format.opening.size() <= kMostBeforeColor &&
+           format.afterColor.size() <= kMostAfterColor &&
+           format.closing.size() <= kMostAfterCharacter && format.reset.size() <= kMostReset;
 }
-static_assert(Writable(kFontMarkup));
+static_assert(Writable(kFontMarkup) && Writable(kSpans));
 
 // Writes the fade of `text` in `format` to `out`: each character in the colour that GenerateFade
 // gives its FONT element, drawing what GenerateFade draws from `random`, and each character as
