@@ -178,7 +178,7 @@ using SpellingPiece = Piece<Char, detail::kMostSpellingUnits>;
 constexpr std::size_t kMostColorUnits = std::max({detail::MostColorUnits(ColorSyntax::MarkupDigits),
                                                   detail::MostColorUnits(ColorSyntax::Hex),
                                                   detail::MostColorUnits(ColorSyntax::Decimal)});
-constexpr std::size_t kColorStores = std::max(detail::kHexBytesStored, 2 * 4 + kDecimalStored);
+constexpr std::size_t kColorStores = std::max(detail::kHexBytesStored, 3 * kDecimalStored);
 
 // An opening: the text before the colour, copied whole; the colour at its end; the text after
 // the colour, copied whole at the colour's end.
