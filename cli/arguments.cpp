@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace lumivane::cli {
@@ -50,15 +51,14 @@ int HexDigit(char c) {
     return -1;
 }
 
-// "#RRGGBB" of a colour value, as ParseColor reads it.
-std::string ColorText(ColorValue color) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    const auto bits = static_cast<unsigned>(color);
-    const unsigned rgb = (bits & 0xFFU) << 16U | (bits & 0xFF00U) | (bits >> 16U & 0xFFU);
+// "#RRGGBB" of a colour value, as ParseColor reads it: the engine's web colour text, the
+// channels red first, whose digits are ASCII.
+std::string WebColorText(ColorValue color) {
+    const Channels channels = SplitColor(color);
+    const std::u16string digits = MakeColor2(channels.red, channels.green, channels.blue);
     std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4) {
-        text += kDigits[rgb >> static_cast<unsigned>(shift) & 0xFU];
-    }
+    std::ranges::transform(digits, std::back_inserter(text),
+                           [](char16_t digit) { return static_cast<char>(digit); });
     return text;
 }
 
@@ -268,10 +268,10 @@ std::string OptionText(OptionId id) {
         case OptionId::Format:
             return ChoiceLines(kFormats);
         case OptionId::Start:
-            return "the start colour, #RRGGBB or RRGGBB (default " + ColorText(kDefaultStartColor) +
-                   ")";
+            return "the start colour, #RRGGBB or RRGGBB (default " +
+                   WebColorText(kDefaultStartColor) + ")";
         case OptionId::End:
-            return "the end colour (default " + ColorText(kDefaultEndColor) + ")";
+            return "the end colour (default " + WebColorText(kDefaultEndColor) + ")";
         case OptionId::Output:
             return "write to FILE, which is replaced only once the fade is whole; a symbolic\n"
                    "link stays, and the file it leads to is replaced";

@@ -32,13 +32,13 @@ constexpr std::string_view kPageTail = "\n</body>\n</html>\n";
 namespace platform = lumivane::cli::platform;
 
 int Complain(const std::string& what, int status) {
-    platform::Say("lumivane-fade: " + what + "\n");
+    platform::Say("lumivane-fade: " + what + "\n", platform::Stream::StandardError);
     return status;
 }
 
 // Help and version go to standard output; a failure to write them counts as one.
 int Say(std::string_view text) {
-    if (!platform::Say(text, true)) {
+    if (!platform::Say(text, platform::Stream::StandardOutput)) {
         if (errno == EPIPE) {
             platform::EndForClosedPipe();
         }
@@ -115,7 +115,7 @@ int Fade(const Arguments& arguments) {
                 1);
         }
     }
-    return WriteTo(OutputFile(), text, arguments);
+    return WriteTo(OutputFile::StandardOutput(), text, arguments);
 }
 
 int Run(const std::vector<std::string>& commandLine) {

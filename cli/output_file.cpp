@@ -10,7 +10,9 @@
 
 namespace lumivane::cli {
 
-OutputFile::OutputFile() : OutputFile(platform::kStandardOutput, "standard output") {}
+OutputFile OutputFile::StandardOutput() {
+    return {platform::kStandardOutput, "standard output"};
+}
 
 OutputFile::OutputFile(int fd, std::string name) : OutputFile(fd, {}, {}) {
     name_ = std::move(name);

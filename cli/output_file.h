@@ -18,7 +18,7 @@ struct WriteFailure {
 class OutputFile {
 public:
     // Writes to standard output.
-    OutputFile();
+    static OutputFile StandardOutput();
     // Writes to `fd`, an open file that Finish closes, called `name` in messages.
     OutputFile(int fd, std::string name);
     // Writes to a new file beside `path`, which takes the place of `path` at Finish; the new

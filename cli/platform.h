@@ -104,10 +104,13 @@ void Remove(const std::string& path);
 // The system's words for an error, in UTF-8.
 std::string ErrorText(Error error);
 
-// Writes UTF-8 text to standard error, or with `toOutput` to standard output, so that a console
-// shows its characters (WriteText) and a file or pipe gets the bytes. False where it could not be
-// written, errno set.
-bool Say(std::string_view text, bool toOutput = false);
+// The stream that Say writes to: standard output for what was asked for (--help, --version),
+// standard error for messages.
+enum class Stream { StandardOutput, StandardError };
+
+// Writes UTF-8 text to `stream`, so that a console shows its characters (WriteText) and a file or
+// pipe gets the bytes. False where it could not be written, errno set.
+bool Say(std::string_view text, Stream stream);
 
 // Ends the program as one ends whose reader has gone: with no message, and on POSIX by the
 // signal SIGPIPE that would have ended it, as a shell expects.

@@ -176,8 +176,8 @@ std::string ErrorText(Error error) {
     return std::strerror(error);
 }
 
-bool Say(std::string_view text, bool toOutput) {
-    const int fd = toOutput ? STDOUT_FILENO : STDERR_FILENO;
+bool Say(std::string_view text, Stream stream) {
+    const int fd = stream == Stream::StandardOutput ? STDOUT_FILENO : STDERR_FILENO;
     while (!text.empty()) {
         const ssize_t wrote = write(fd, text.data(), text.size());
         if (wrote > 0) {

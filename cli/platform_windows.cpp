@@ -389,8 +389,8 @@ std::string ErrorText(Error error) {
 }
 
 // A console shows UTF-16, whatever its code page; a file or a pipe gets the UTF-8 bytes.
-bool Say(std::string_view text, bool toOutput) {
-    const int fd = toOutput ? 1 : 2;
+bool Say(std::string_view text, Stream stream) {
+    const int fd = stream == Stream::StandardOutput ? 1 : 2;
     const bool console = IsConsole(fd);
     while (!text.empty()) {
         const std::ptrdiff_t wrote =
