@@ -9,35 +9,6 @@
 namespace lumivane::cli {
 namespace {
 
-enum class OptionId { Method, Format, Start, End, Output, Page, Help, Version };
-
-// An option of the command line, and its line in --help.
-struct Option {
-    char letter;             // the short form's letter; none where it is '\0'
-    std::string_view name;   // the long form's
-    std::string_view value;  // the name of its value in --help; empty where it takes none
-    OptionId id;
-};
-
-constexpr std::array<Option, 8> kOptions = {{
-    {'m', "method", "METHOD", OptionId::Method},
-    {'f', "format", "FORMAT", OptionId::Format},
-    {'s', "start", "COLOR", OptionId::Start},
-    {'e', "end", "COLOR", OptionId::End},
-    {'o', "output", "FILE", OptionId::Output},
-    {'\0', "page", "", OptionId::Page},
-    {'h', "help", "", OptionId::Help},
-    {'V', "version", "", OptionId::Version},
-}};
-
-// `text` in single quotes, as a message names what it was given.
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '\'');
-    quoted += text;
-    quoted += '\'';
-    return quoted;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -62,36 +33,35 @@ std::string WebColorText(ColorValue color) {
     return text;
 }
 
-// The option that a long option's name starts, or an error: none, or several, starts it.
-std::variant<const Option*, UsageError> FindLong(std::string_view typed, std::string_view word) {
-    std::vector<const Option*> starting;
-    for (const Option& option : kOptions) {
-        if (option.name == typed) {
-            return &option;
-        }
-        if (option.name.starts_with(typed)) {
-            starting.push_back(&option);
-        }
+// The option that a long option's name names or starts, or an error: none, or several, does.
+std::variant<const Option*, UsageError> FindLong(std::span<const Option> options,
+                                                 std::string_view typed, std::string_view word) {
+    const auto found = Matching(options, typed);
+    if (found.size() == 1) {
+        return found.front();
     }
-    if (starting.size() == 1 && !typed.empty()) {
-        return starting.front();
+    if (found.empty()) {
+        return UsageError{"unknown option " + Quoted(word)};
     }
-    if (starting.size() > 1 && !typed.empty()) {
-        std::string names;
-        for (const Option* option : starting) {
-            names += names.empty() ? "" : option == starting.back() ? " or " : ", ";
-            names += "--";
-            names += option->name;
-        }
-        return UsageError{"option " + Quoted("--" + std::string(typed)) + " is ambiguous: it is " +
-                          names};
-    }
-    return UsageError{"unknown option " + Quoted(word)};
+    return UsageError{"option " + Quoted("--" + std::string(typed)) + " is ambiguous: it is " +
+                      Listed(found, "or", "--")};
 }
 
-const Option* FindShort(char letter) {
-    const auto* const found = std::ranges::find(kOptions, letter, &Option::letter);
-    return letter != '\0' && found != kOptions.end() ? found : nullptr;
+const Option* FindShort(std::span<const Option> options, char letter) {
+    const auto found = std::ranges::find(options, letter, &Option::letter);
+    return letter != '\0' && found != options.end() ? &*found : nullptr;
+}
+
+// The choice that `typed` names into `chosen`, or the error that says why none is.
+template <typename Value, std::size_t N>
+std::optional<UsageError> Choose(const std::array<Choice<Value>, N>& table, std::string_view typed,
+                                 std::string_view kind, const Choice<Value>*& chosen) {
+    auto found = FindChoice(table, typed, kind);
+    if (auto* message = std::get_if<std::string>(&found)) {
+        return UsageError{std::move(*message)};
+    }
+    chosen = std::get<const Choice<Value>*>(found);
+    return std::nullopt;
 }
 
 // Takes an option's value into `arguments`; an error where the value is not one it takes.
@@ -99,17 +69,9 @@ std::optional<UsageError> Apply(const Option& option, std::string_view value,
                                 Arguments& arguments) {
     switch (option.id) {
         case OptionId::Method:
-            if (const auto* method = FindChoice(kMethods, value)) {
-                arguments.method = method;
-                return std::nullopt;
-            }
-            return UsageError{"unknown method " + Quoted(value) + ": it is " + NamesOf(kMethods)};
+            return Choose(kMethods, value, "method", arguments.method);
         case OptionId::Format:
-            if (const auto* format = FindChoice(kFormats, value)) {
-                arguments.format = format;
-                return std::nullopt;
-            }
-            return UsageError{"unknown format " + Quoted(value) + ": it is " + NamesOf(kFormats)};
+            return Choose(kFormats, value, "format", arguments.format);
         case OptionId::Start:
         case OptionId::End:
             if (const auto color = ParseColor(value)) {
@@ -146,7 +108,8 @@ std::string PageFormats(std::string_view conjunction) {
 // Reads the words one by one: the options in them, the rest as files.
 class Reader {
 public:
-    explicit Reader(std::span<const std::string_view> words) : words_(words) {}
+    Reader(std::span<const std::string_view> words, std::span<const Option> options)
+        : words_(words), options_(options) {}
 
     std::optional<UsageError> Read(Arguments& arguments, std::vector<std::string_view>& files) {
         bool options = true;
@@ -175,7 +138,7 @@ private:
         const std::size_t equals = word.find('=');
         const std::string_view typed =
             word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
-        const auto found = FindLong(typed, word);
+        const auto found = FindLong(options_, typed, word);
         if (const auto* error = std::get_if<UsageError>(&found)) {
             return *error;
         }
@@ -196,7 +159,7 @@ private:
     // "-x", "-xvalue", "-x value", and several bundled: "-Vh".
     std::optional<UsageError> Short(std::string_view word, Arguments& arguments) {
         for (std::size_t k = 1; k < word.size(); ++k) {
-            const Option* option = FindShort(word[k]);
+            const Option* option = FindShort(options_, word[k]);
             if (option == nullptr) {
                 return UsageError{"unknown option " + Quoted(std::string{'-', word[k]})};
             }
@@ -223,6 +186,7 @@ private:
     }
 
     std::span<const std::string_view> words_;
+    std::span<const Option> options_;
     std::size_t at_ = 0;
 };
 
@@ -309,10 +273,11 @@ std::optional<ColorValue> ParseColor(std::string_view text) {
     return PackColor(blue, green, red);
 }
 
-std::variant<Arguments, UsageError> ParseArguments(std::span<const std::string_view> words) {
+std::variant<Arguments, UsageError> ParseArguments(std::span<const std::string_view> words,
+                                                   std::span<const Option> options) {
     Arguments arguments;
     std::vector<std::string_view> files;
-    if (auto error = Reader(words).Read(arguments, files)) {
+    if (auto error = Reader(words, options).Read(arguments, files)) {
         return *error;
     }
     if (arguments.page && !IsHtml(*arguments.format)) {

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <ranges>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include <lumivane/fade.h>
 #include <lumivane/fade_format.h>
@@ -60,40 +63,83 @@ inline constexpr std::array<Choice<Format>, 4> kFormats = {{
 }};
 static_assert(std::ranges::all_of(kFormats, [](const auto& c) { return Writable(c.value.fade); }));
 
-// The row named `name`, or none.
-template <typename Value, std::size_t N>
-constexpr const Choice<Value>* FindChoice(const std::array<Choice<Value>, N>& table,
-                                          std::string_view name) {
-    const auto found = std::ranges::find(table, name, &Choice<Value>::name);
-    return found == table.end() ? nullptr : &*found;
+// `text` in single quotes, as a message names what it was given.
+inline std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
-// The names of the rows that `keep` keeps, as a sentence lists them: "a, b or c".
-template <typename Value, std::size_t N, typename Keep>
-std::string NamesOf(const std::array<Choice<Value>, N>& table, std::string_view conjunction,
-                    Keep keep) {
-    std::string names;
-    auto left = static_cast<std::size_t>(std::ranges::count_if(table, keep));
-    for (const Choice<Value>& choice : table) {
-        if (!keep(choice)) {
-            continue;
+// The rows of `rows` that `typed` names, as GNU's getopt_long reads an option's name that may be
+// abbreviated: the row named `typed` alone, where there is one; otherwise every row whose name
+// starts with `typed`, and none for an empty `typed`. One row is the one meant; several make the
+// abbreviation ambiguous.
+template <std::ranges::forward_range Rows>
+std::vector<const std::ranges::range_value_t<Rows>*> Matching(const Rows& rows,
+                                                              std::string_view typed) {
+    std::vector<const std::ranges::range_value_t<Rows>*> found;
+    if (typed.empty()) {
+        return found;
+    }
+    for (const auto& row : rows) {
+        if (row.name == typed) {
+            return {&row};
         }
-        names += choice.name;
-        --left;
-        if (left > 1) {
-            names += ", ";
-        } else if (left == 1) {
+        if (row.name.starts_with(typed)) {
+            found.push_back(&row);
+        }
+    }
+    return found;
+}
+
+// The names of `rows` as a sentence lists them, each after `prefix`: "a, b or c".
+template <typename Row>
+std::string Listed(const std::vector<const Row*>& rows, std::string_view conjunction,
+                   std::string_view prefix = {}) {
+    std::string names;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (k + 1 == rows.size() && k > 0) {
             names += ' ';
             names += conjunction;
             names += ' ';
+        } else if (k > 0) {
+            names += ", ";
         }
+        names += prefix;
+        names += rows[k]->name;
     }
     return names;
+}
+
+// The names of the rows that `keep` keeps, as a sentence lists them.
+template <typename Value, std::size_t N, typename Keep>
+std::string NamesOf(const std::array<Choice<Value>, N>& table, std::string_view conjunction,
+                    Keep keep) {
+    std::vector<const Choice<Value>*> kept;
+    for (const Choice<Value>& choice : table) {
+        if (keep(choice)) {
+            kept.push_back(&choice);
+        }
+    }
+    return Listed(kept, conjunction);
 }
 
 template <typename Value, std::size_t N>
 std::string NamesOf(const std::array<Choice<Value>, N>& table) {
     return NamesOf(table, "or", [](const Choice<Value>&) { return true; });
+}
+
+// The row of `table` named `typed`; otherwise the message that says there is none, calling the
+// choice a `kind` ("method") and naming every choice.
+template <typename Value, std::size_t N>
+std::variant<const Choice<Value>*, std::string> FindChoice(
+    const std::array<Choice<Value>, N>& table, std::string_view typed, std::string_view kind) {
+    const auto found = std::ranges::find(table, typed, &Choice<Value>::name);
+    if (found != table.end()) {
+        return &*found;
+    }
+    return "unknown " + std::string(kind) + " " + Quoted(typed) + ": it is " + NamesOf(table);
 }
 
 }  // namespace lumivane::cli

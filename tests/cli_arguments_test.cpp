@@ -1,8 +1,10 @@
-// lumivane-fade's command line: every option in every form, what it refuses and how it says so,
-// and the help that its tables make.
+// lumivane-fade's command line: every option in every form, abbreviated names, what it refuses
+// and how it says so, and the help.
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,9 +16,19 @@
 namespace lumivane::cli {
 namespace {
 
-std::variant<Arguments, UsageError> Parse(const std::vector<std::string>& words) {
+std::variant<Arguments, UsageError> Parse(const std::vector<std::string>& words,
+                                          std::span<const Option> options = kOptions) {
     const std::vector<std::string_view> views(words.begin(), words.end());
-    return ParseArguments(views);
+    return ParseArguments(views, options);
+}
+
+// The words joined, to name a case.
+std::string Line(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) {
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return line;
 }
 
 TEST(ParseArguments, TakesEveryOptionInEitherForm) {
@@ -61,15 +73,38 @@ TEST(ParseArguments, TakesEveryOptionInEitherForm) {
     EXPECT_TRUE(std::get<Arguments>(Parse({"-f", "span", "--page"})).page);
     EXPECT_EQ(std::get<Arguments>(Parse({"-h"})).request, Arguments::Request::Help);
     EXPECT_EQ(std::get<Arguments>(Parse({"--version"})).request, Arguments::Request::Version);
-    EXPECT_EQ(std::get<Arguments>(Parse({"--", "-"})).input, "-");
-    // Bundled short options, the last of a kind winning; after "--" every word is a file.
+    // Bundled short options, the last of a kind winning; a value is the next word, whatever it is.
     EXPECT_EQ(std::get<Arguments>(Parse({"-Vh"})).request, Arguments::Request::Help);
     EXPECT_EQ(std::get<Arguments>(Parse({"-hV"})).request, Arguments::Request::Version);
     EXPECT_EQ(std::get<Arguments>(Parse({"-m", "new", "-m", "random"})).method->value,
               FadeMethod::Random);
-    EXPECT_EQ(std::get<Arguments>(Parse({"--", "-x"})).input, "-x");
-    EXPECT_EQ(std::get<Arguments>(Parse({"-o", "-x"})).output, "-x");  // a value, whatever it is
+    EXPECT_EQ(std::get<Arguments>(Parse({"-o", "-x"})).output, "-x");
     EXPECT_EQ(std::get<Arguments>(Parse({"--output="})).output, "");
+}
+
+// Every word that is no option, or that follows "--", is the FILE.
+TEST(ParseArguments, TakesTheFile) {
+    const struct {
+        std::vector<std::string> words;
+        std::string_view input;
+    } cases[] = {
+        {{"in.txt"}, "in.txt"},
+        {{"--", "-x"}, "-x"},
+        {{"--", "--help"}, "--help"},
+        {{"--", "--"}, "--"},
+        {{"-m", "new", "--", "-f"}, "-f"},
+        {{"--page", "in.txt", "--"}, "in.txt"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = Parse(c.words);
+        ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << Line(c.words);
+        EXPECT_EQ(std::get<Arguments>(parsed).input, c.input) << Line(c.words);
+        EXPECT_EQ(std::get<Arguments>(parsed).request, Arguments::Request::Fade) << Line(c.words);
+    }
+    // "-" after "--" is a FILE too: standard input, and one too many beside another.
+    ASSERT_TRUE(std::holds_alternative<UsageError>(Parse({"in.txt", "--", "-"})));
+    EXPECT_EQ(std::get<UsageError>(Parse({"in.txt", "--", "-"})).message,
+              "only one FILE can be given");
 }
 
 TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
@@ -113,40 +148,85 @@ TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
     };
     for (const auto& c : cases) {
         const auto parsed = Parse(c.words);
-        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << c.words.front();
-        EXPECT_EQ(std::get<UsageError>(parsed).message, c.message) << c.words.front();
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << Line(c.words);
+        EXPECT_EQ(std::get<UsageError>(parsed).message, c.message) << Line(c.words);
     }
 }
 
-// The help lists every option and every choice of the tables, each with its line, the default
-// first; the choices that --page takes are the HTML formats.
+// An abbreviation that starts several names is refused with the names it starts; a whole name
+// is that name, even where it starts another. The program's own table has no such names, so
+// this is a table of the test's own.
+TEST(ParseArguments, RefusesAnAmbiguousName) {
+    constexpr std::array<Option, 5> kShared = {{
+        {'m', "method", "METHOD", OptionId::Method},
+        {'\0', "methods", "", OptionId::Page},
+        {'\0', "metre", "COLOR", OptionId::End},
+        {'f', "format", "FORMAT", OptionId::Format},
+        {'h', "help", "", OptionId::Help},
+    }};
+    const struct {
+        std::vector<std::string> words;
+        std::string_view message;
+    } refused[] = {
+        {{"--met=new"}, "option '--met' is ambiguous: it is --method, --methods or --metre"},
+        {{"--metho", "new"}, "option '--metho' is ambiguous: it is --method or --methods"},
+        {{"--m"}, "option '--m' is ambiguous: it is --method, --methods or --metre"},
+    };
+    for (const auto& c : refused) {
+        const auto parsed = Parse(c.words, kShared);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << Line(c.words);
+        EXPECT_EQ(std::get<UsageError>(parsed).message, c.message) << Line(c.words);
+    }
+    const auto method = Parse({"--method", "new", "--methods", "--metr", "123456"}, kShared);
+    ASSERT_TRUE(std::holds_alternative<Arguments>(method));
+    EXPECT_EQ(std::get<Arguments>(method).method->value, FadeMethod::New);
+    EXPECT_TRUE(std::get<Arguments>(method).page);
+    EXPECT_EQ(std::get<Arguments>(method).end, 0x00563412);
+}
+
+// The whole help, as a user reads it.
 TEST(HelpText, ListsEveryOptionAndChoice) {
-    const std::string help = HelpText();
-    EXPECT_TRUE(help.starts_with("Usage: lumivane-fade [OPTION]... [FILE]\n")) << help;
-    for (const std::string_view line :
-         {"  -m, --method=METHOD  original (the default): the window's Original Fade\n"
-          "                       new: the window's New Fade\n"
-          "                       random: the window's Random Colors\n",
-          "  -f, --format=FORMAT  font (the default): the window's markup, <FONT "
-          "COLOR=#...>c</FONT>\n"
-          "                       span: HTML5, <span style=\"color:#RRGGBB\">c</span>, with <br> "
-          "at "
-          "line ends\n",
-          "  -s, --start=COLOR    the start colour, #RRGGBB or RRGGBB (default #0000FF)\n",
-          "  -e, --end=COLOR      the end colour (default #FFFF00)\n",
-          "  -o, --output=FILE    write to FILE, which is replaced only once the fade is whole; a "
-          "symbolic\n                       link stays, and the file it leads to is replaced\n",
-          "      --page           wrap font or span in an HTML page that declares UTF-8\n",
-          "  -h, --help           show this help and exit\n",
-          "  -V, --version        show the version and exit\n"}) {
-        EXPECT_NE(help.find(line), std::string::npos) << line;
-    }
-    for (const auto& format : kFormats) {
-        const std::string line = std::string(format.name) +
-                                 (&format == kFormats.data() ? " (the default): " : ": ") +
-                                 std::string(format.help) + "\n";
-        EXPECT_NE(help.find(line), std::string::npos) << format.name;
-    }
+    EXPECT_EQ(
+        HelpText(),
+        "Usage: lumivane-fade [OPTION]... [FILE]\n"
+        "Give every character of the UTF-8 text of FILE a colour of its own, fading from a start "
+        "colour\n"
+        "towards an end colour as Lumivane's Generate does, and write it to standard output: as "
+        "the\n"
+        "window's HTML markup, as HTML5, as BBCode or in a terminal's colours. With no FILE, or "
+        "when FILE\n"
+        "is -, read standard input.\n"
+        "\n"
+        "  -m, --method=METHOD  original (the default): the window's Original Fade\n"
+        "                       new: the window's New Fade\n"
+        "                       random: the window's Random Colors\n"
+        "  -f, --format=FORMAT  font (the default): the window's markup, <FONT "
+        "COLOR=#...>c</FONT>\n"
+        "                       span: HTML5, <span style=\"color:#RRGGBB\">c</span>, with <br> "
+        "at line ends\n"
+        "                       bbcode: [color=#RRGGBB]c[/color], for forums\n"
+        "                       ansi: a terminal's 24-bit colours\n"
+        "  -s, --start=COLOR    the start colour, #RRGGBB or RRGGBB (default #0000FF)\n"
+        "  -e, --end=COLOR      the end colour (default #FFFF00)\n"
+        "  -o, --output=FILE    write to FILE, which is replaced only once the fade is whole; a "
+        "symbolic\n"
+        "                       link stays, and the file it leads to is replaced\n"
+        "      --page           wrap font or span in an HTML page that declares UTF-8\n"
+        "  -h, --help           show this help and exit\n"
+        "  -V, --version        show the version and exit\n"
+        "\n"
+        "Every format shows each character in the colour a browser shows the window's markup "
+        "in.\n"
+        "\n"
+        "Examples:\n"
+        "  lumivane-fade -f ansi notes.txt            a preview in the terminal\n"
+        "  lumivane-fade -f bbcode -m new post.txt    a forum post\n"
+        "  lumivane-fade -f span --page -o hello.html hello.txt\n"
+        "                                             an HTML5 page\n"
+        "\n"
+        "An empty text gives nothing: nothing is written. Exit status: 0 on success, 1 when the "
+        "input or\n"
+        "the output fails, 2 for a usage error.\n");
 }
 
 }  // namespace

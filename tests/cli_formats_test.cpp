@@ -41,8 +41,8 @@ using testing::Utf8Of;
 std::string Written(std::string_view text, std::string_view format,
                     FadeMethod method = FadeMethod::Original, ColorValue start = kDefaultStartColor,
                     ColorValue end = kDefaultEndColor, RandomSource& random = ProgramRandom()) {
-    const Choice<Format>* choice = FindChoice(kFormats, format);
-    EXPECT_NE(choice, nullptr) << format;
+    // A name the table does not hold throws, and the test fails with it.
+    const auto* choice = std::get<const Choice<Format>*>(FindChoice(kFormats, format, "format"));
     const TemporaryFile file;
     auto opened = OutputFile::Replacing(file.Path());
     auto& output = std::get<OutputFile>(opened);
