@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace lumivane::cli {
@@ -87,10 +88,12 @@ std::optional<UsageError> Apply(const Option& option, std::string_view value,
             arguments.page = true;
             return std::nullopt;
         case OptionId::Help:
-            arguments.request = Arguments::Request::Help;
-            return std::nullopt;
         case OptionId::Version:
-            arguments.request = Arguments::Request::Version;
+            // The first one given answers, as a GNU program ends at the first.
+            if (arguments.request == Arguments::Request::Fade) {
+                arguments.request = option.id == OptionId::Help ? Arguments::Request::Help
+                                                                : Arguments::Request::Version;
+            }
             return std::nullopt;
     }
     return std::nullopt;
@@ -105,7 +108,9 @@ std::string PageFormats(std::string_view conjunction) {
     return NamesOf(kFormats, conjunction, IsHtml);
 }
 
-// Reads the words one by one: the options in them, the rest as files.
+// Reads the words one by one: the options in them, the rest as files. It reads on past a
+// mistake, as getopt_long does, so that a --help or --version after it is found; the first
+// mistake is the one it reports.
 class Reader {
 public:
     Reader(std::span<const std::string_view> words, std::span<const Option> options)
@@ -115,24 +120,26 @@ public:
         bool options = true;
         while (at_ < words_.size()) {
             const std::string_view word = words_[at_++];
-            std::optional<UsageError> error;
             if (!options || word == "-" || !word.starts_with('-')) {
                 files.push_back(word);
             } else if (word == "--") {
                 options = false;
             } else if (word.starts_with("--")) {
-                error = Long(word, arguments);
+                Note(Long(word, arguments));
             } else {
-                error = Short(word, arguments);
-            }
-            if (error) {
-                return error;
+                Short(word, arguments);
             }
         }
-        return std::nullopt;
+        return error_;
     }
 
 private:
+    void Note(std::optional<UsageError> error) {
+        if (!error_) {
+            error_ = std::move(error);
+        }
+    }
+
     // "--name", "--name=value" or "--name value".
     std::optional<UsageError> Long(std::string_view word, Arguments& arguments) {
         const std::size_t equals = word.find('=');
@@ -156,24 +163,22 @@ private:
         return Valued(option, named, arguments);
     }
 
-    // "-x", "-xvalue", "-x value", and several bundled: "-Vh".
-    std::optional<UsageError> Short(std::string_view word, Arguments& arguments) {
+    // "-x", "-xvalue", "-x value", and several bundled: "-Vh". A letter it does not know is a
+    // mistake, and the letters after it are read on.
+    void Short(std::string_view word, Arguments& arguments) {
         for (std::size_t k = 1; k < word.size(); ++k) {
             const Option* option = FindShort(options_, word[k]);
             if (option == nullptr) {
-                return UsageError{"unknown option " + Quoted(std::string{'-', word[k]})};
-            }
-            if (!option->value.empty()) {
-                if (k + 1 < word.size()) {
-                    return Apply(*option, word.substr(k + 1), arguments);
-                }
-                return Valued(*option, std::string{'-', word[k]}, arguments);
-            }
-            if (auto error = Apply(*option, {}, arguments)) {
-                return error;
+                Note(UsageError{"unknown option " + Quoted(std::string{'-', word[k]})});
+            } else if (option->value.empty()) {
+                Note(Apply(*option, {}, arguments));
+            } else if (k + 1 < word.size()) {
+                Note(Apply(*option, word.substr(k + 1), arguments));
+                return;
+            } else {
+                Note(Valued(*option, std::string{'-', word[k]}, arguments));
             }
         }
-        return std::nullopt;
     }
 
     // The option's value is the next word, whatever it is.
@@ -188,6 +193,7 @@ private:
     std::span<const std::string_view> words_;
     std::span<const Option> options_;
     std::size_t at_ = 0;
+    std::optional<UsageError> error_;
 };
 
 // One option's lines of --help: the option, then its text, the lines after the first indented.
@@ -277,7 +283,11 @@ std::variant<Arguments, UsageError> ParseArguments(std::span<const std::string_v
                                                    std::span<const Option> options) {
     Arguments arguments;
     std::vector<std::string_view> files;
-    if (auto error = Reader(words, options).Read(arguments, files)) {
+    const auto error = Reader(words, options).Read(arguments, files);
+    if (arguments.request != Arguments::Request::Fade) {
+        return arguments;  // whatever else stands on the line, as GNU programs answer them
+    }
+    if (error) {
         return *error;
     }
     if (arguments.page && !IsHtml(*arguments.format)) {

@@ -55,10 +55,12 @@ inline constexpr std::array<Option, 8> kOptions = {{
 }};
 
 // Reads the words of the command line after the program's name, as GNU programs read theirs:
-// "--opt=value" or "--opt value", any unambiguous start of a long option's name, short options
-// bundled ("-mrandom", "-Vh"), options and the file in any order, "--" ending the options and
-// "-" naming standard input. Its own reading, the same on every system. `options` is the table
-// it reads them by: kOptions, or a test's own.
+// "--opt=value" or "--opt value", any unambiguous start of a long option's name or of a
+// method's or format's, short options bundled ("-mrandom", "-Vh"), options and the file in any
+// order, "--" ending the options and "-" naming standard input. --help and --version answer
+// whatever else stands on the line, a mistake included; where both do, the first one given.
+// Otherwise the first mistake is the error. Its own reading, the same on every system.
+// `options` is the table it reads them by: kOptions, or a test's own.
 std::variant<Arguments, UsageError> ParseArguments(std::span<const std::string_view> words,
                                                    std::span<const Option> options = kOptions);
 

@@ -1,6 +1,7 @@
 // The choices that lumivane-fade's command line offers: the methods and the formats, each a
-// table. One table serves the parsing of a name, the message for a name it does not know, the
-// help and the writing, so that a new choice is one more row.
+// table. One table serves the parsing of a name or of any start of it that is no other's, the
+// messages for a name it does not know or cannot tell, the help and the writing, so that a new
+// choice is one more row.
 #pragma once
 
 #include <algorithm>
@@ -71,10 +72,10 @@ inline std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-// The rows of `rows` that `typed` names, as GNU's getopt_long reads an option's name that may be
-// abbreviated: the row named `typed` alone, where there is one; otherwise every row whose name
-// starts with `typed`, and none for an empty `typed`. One row is the one meant; several make the
-// abbreviation ambiguous.
+// The rows of `rows` that `typed` names, as GNU programs read a name that may be abbreviated
+// (getopt_long an option's, argmatch a value's): the row named `typed` alone, where there is one;
+// otherwise every row whose name starts with `typed`, and none for an empty `typed`. One row is
+// the one meant; several make the abbreviation ambiguous.
 template <std::ranges::forward_range Rows>
 std::vector<const std::ranges::range_value_t<Rows>*> Matching(const Rows& rows,
                                                               std::string_view typed) {
@@ -130,16 +131,20 @@ std::string NamesOf(const std::array<Choice<Value>, N>& table) {
     return NamesOf(table, "or", [](const Choice<Value>&) { return true; });
 }
 
-// The row of `table` named `typed`; otherwise the message that says there is none, calling the
-// choice a `kind` ("method") and naming every choice.
+// The row of `table` that `typed` names or abbreviates; otherwise the message that says why
+// none is, calling the choice a `kind` ("method"): every choice for a name it does not know, the
+// choices it starts for an ambiguous one.
 template <typename Value, std::size_t N>
 std::variant<const Choice<Value>*, std::string> FindChoice(
     const std::array<Choice<Value>, N>& table, std::string_view typed, std::string_view kind) {
-    const auto found = std::ranges::find(table, typed, &Choice<Value>::name);
-    if (found != table.end()) {
-        return &*found;
+    const auto found = Matching(table, typed);
+    if (found.size() == 1) {
+        return found.front();
     }
-    return "unknown " + std::string(kind) + " " + Quoted(typed) + ": it is " + NamesOf(table);
+    if (found.empty()) {
+        return "unknown " + std::string(kind) + " " + Quoted(typed) + ": it is " + NamesOf(table);
+    }
+    return std::string(kind) + " " + Quoted(typed) + " is ambiguous: it is " + Listed(found, "or");
 }
 
 }  // namespace lumivane::cli

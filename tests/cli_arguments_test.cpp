@@ -1,5 +1,5 @@
-// lumivane-fade's command line: every option in every form, abbreviated names, what it refuses
-// and how it says so, and the help.
+// lumivane-fade's command line: every option in every form, abbreviated names and values, what
+// it refuses and how it says so, --help and --version over everything else, and the help.
 
 #include <gtest/gtest.h>
 
@@ -73,9 +73,7 @@ TEST(ParseArguments, TakesEveryOptionInEitherForm) {
     EXPECT_TRUE(std::get<Arguments>(Parse({"-f", "span", "--page"})).page);
     EXPECT_EQ(std::get<Arguments>(Parse({"-h"})).request, Arguments::Request::Help);
     EXPECT_EQ(std::get<Arguments>(Parse({"--version"})).request, Arguments::Request::Version);
-    // Bundled short options, the last of a kind winning; a value is the next word, whatever it is.
-    EXPECT_EQ(std::get<Arguments>(Parse({"-Vh"})).request, Arguments::Request::Help);
-    EXPECT_EQ(std::get<Arguments>(Parse({"-hV"})).request, Arguments::Request::Version);
+    // The last of a kind wins; a value is the next word, whatever it is.
     EXPECT_EQ(std::get<Arguments>(Parse({"-m", "new", "-m", "random"})).method->value,
               FadeMethod::Random);
     EXPECT_EQ(std::get<Arguments>(Parse({"-o", "-x"})).output, "-x");
@@ -107,6 +105,30 @@ TEST(ParseArguments, TakesTheFile) {
               "only one FILE can be given");
 }
 
+// A method or a format may be any start of its name that is no other's, as an option's name
+// may.
+TEST(ParseArguments, TakesAnAbbreviatedValue) {
+    const struct {
+        std::vector<std::string> words;
+        std::string_view method;
+        std::string_view format;
+    } cases[] = {
+        {{"--format=sp"}, "original", "span"},
+        {{"-fa"}, "original", "ansi"},
+        {{"-f", "b"}, "original", "bbcode"},
+        {{"--form", "fo"}, "original", "font"},
+        {{"-mr"}, "random", "font"},
+        {{"--meth", "n"}, "new", "font"},
+        {{"-m", "orig", "-f", "spa", "--page"}, "original", "span"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = Parse(c.words);
+        ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << Line(c.words);
+        EXPECT_EQ(std::get<Arguments>(parsed).method->name, c.method) << Line(c.words);
+        EXPECT_EQ(std::get<Arguments>(parsed).format->name, c.format) << Line(c.words);
+    }
+}
+
 TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
     const struct {
         std::vector<std::string> words;
@@ -118,6 +140,7 @@ TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
         {{"-m", "Original"}, "unknown method 'Original': it is original, new or random"},
         {{"--method=Original Fade"},
          "unknown method 'Original Fade': it is original, new or random"},
+        {{"-m", "newer"}, "unknown method 'newer': it is original, new or random"},
         {{"-s", "red"}, "'red' is no colour: it is six hexadecimal digits, #RRGGBB or RRGGBB"},
         {{"-e", "#FFF"}, "'#FFF' is no colour: it is six hexadecimal digits, #RRGGBB or RRGGBB"},
         {{"-e", "#1234567"},
@@ -131,6 +154,7 @@ TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
         {{"a.txt", "b.txt"}, "only one FILE can be given"},
         {{"-f", "html"}, "unknown format 'html': it is font, span, bbcode or ansi"},
         {{"--format=Span"}, "unknown format 'Span': it is font, span, bbcode or ansi"},
+        {{"--format=spans"}, "unknown format 'spans': it is font, span, bbcode or ansi"},
         {{"--format"}, "option '--format' needs a value"},
         // An option that takes no value, given one, is named as it was typed.
         {{"--page=yes"}, "option '--page' takes no value"},
@@ -141,10 +165,18 @@ TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
          "--page makes an HTML page, for the font and span formats only, not bbcode"},
         {{"-f", "ansi", "--page"},
          "--page makes an HTML page, for the font and span formats only, not ansi"},
+        {{"-f", "an", "--page"},
+         "--page makes an HTML page, for the font and span formats only, not ansi"},
         {{"--=x"}, "unknown option '--=x'"},
-        {{"-Vx"}, "unknown option '-x'"},
         {{"--method="}, "unknown method '': it is original, new or random"},
         {{"-m", "new", "-s"}, "option '-s' needs a value"},
+        // The first mistake is the one it names; a value is taken even after one.
+        {{"-x", "--colour"}, "unknown option '-x'"},
+        {{"-xm", "sideways", "a.txt"}, "unknown option '-x'"},
+        {{"-m", "sideways", "-s", "red"},
+         "unknown method 'sideways': it is original, new or random"},
+        // A value that is an option's name is a value all the same.
+        {{"-m", "--help"}, "unknown method '--help': it is original, new or random"},
     };
     for (const auto& c : cases) {
         const auto parsed = Parse(c.words);
@@ -153,9 +185,56 @@ TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
     }
 }
 
+// What a parsed line asks for: "help", "version", "fade", or a "usage error".
+std::string_view Asked(const std::variant<Arguments, UsageError>& parsed) {
+    const auto* arguments = std::get_if<Arguments>(&parsed);
+    if (arguments == nullptr) {
+        return "usage error";
+    }
+    switch (arguments->request) {
+        case Arguments::Request::Help:
+            return "help";
+        case Arguments::Request::Version:
+            return "version";
+        case Arguments::Request::Fade:
+            break;
+    }
+    return "fade";
+}
+
+// --help and --version answer whatever else stands on the line, mistakes included; where both
+// stand, the first one given. A word that is a value or follows "--" asks for neither.
+TEST(ParseArguments, AnswersHelpAndVersionOverEverythingElse) {
+    const struct {
+        std::vector<std::string> words;
+        std::string_view asked;
+    } cases[] = {
+        {{"--help", "a", "b"}, "help"},
+        {{"a", "b", "--help"}, "help"},
+        {{"--version", "--page", "-f", "ansi"}, "version"},
+        {{"--colour=red", "--help"}, "help"},
+        {{"-m", "sideways", "--he"}, "help"},
+        {{"-s", "red", "-V"}, "version"},
+        {{"--page=yes", "--vers"}, "version"},
+        {{"-xh"}, "help"},
+        {{"-Vx"}, "version"},
+        {{"--help", "--version"}, "help"},
+        {{"--version", "-h"}, "version"},
+        {{"-Vh"}, "version"},
+        {{"-hV"}, "help"},
+        {{"-o", "--help"}, "fade"},
+        {{"--", "--version"}, "fade"},
+        {{"-m", "--help"}, "usage error"},
+        {{"--help=1"}, "usage error"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Asked(Parse(c.words)), c.asked) << Line(c.words);
+    }
+}
+
 // An abbreviation that starts several names is refused with the names it starts; a whole name
-// is that name, even where it starts another. The program's own table has no such names, so
-// this is a table of the test's own.
+// is that name, even where it starts another. The program's own tables have no such names, so
+// these are tables of the tests' own.
 TEST(ParseArguments, RefusesAnAmbiguousName) {
     constexpr std::array<Option, 5> kShared = {{
         {'m', "method", "METHOD", OptionId::Method},
@@ -182,6 +261,42 @@ TEST(ParseArguments, RefusesAnAmbiguousName) {
     EXPECT_EQ(std::get<Arguments>(method).method->value, FadeMethod::New);
     EXPECT_TRUE(std::get<Arguments>(method).page);
     EXPECT_EQ(std::get<Arguments>(method).end, 0x00563412);
+    EXPECT_EQ(std::get<Arguments>(Parse({"--met", "--he"}, kShared)).request,
+              Arguments::Request::Help);
+
+    constexpr std::array<Choice<int>, 4> kSizes = {{
+        {"small", "", 1},
+        {"smaller", "", 2},
+        {"smallest", "", 3},
+        {"large", "", 4},
+    }};
+    const struct {
+        std::string_view typed;
+        std::variant<int, std::string_view> found;
+    } choices[] = {
+        {"small", 1},
+        {"smalle", std::string_view("size 'smalle' is ambiguous: it is smaller or smallest")},
+        {"smallest", 3},
+        {"smalles", 3},
+        {"sm", std::string_view("size 'sm' is ambiguous: it is small, smaller or smallest")},
+        {"l", 4},
+        {"large", 4},
+        {"larger", std::string_view("unknown size 'larger': it is small, smaller, smallest or "
+                                    "large")},
+        {"Large", std::string_view("unknown size 'Large': it is small, smaller, smallest or "
+                                   "large")},
+        {"", std::string_view("unknown size '': it is small, smaller, smallest or large")},
+    };
+    for (const auto& c : choices) {
+        const auto found = FindChoice(kSizes, c.typed, "size");
+        if (const auto* value = std::get_if<int>(&c.found)) {
+            ASSERT_TRUE(std::holds_alternative<const Choice<int>*>(found)) << c.typed;
+            EXPECT_EQ(std::get<const Choice<int>*>(found)->value, *value) << c.typed;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::string>(found)) << c.typed;
+            EXPECT_EQ(std::get<std::string>(found), std::get<std::string_view>(c.found)) << c.typed;
+        }
+    }
 }
 
 // The whole help, as a user reads it.

@@ -61,6 +61,15 @@ for format in bbcode ansi; do
     [ ! -e refused.html ] || fail "--page with $format made its -o file"
 done
 
+# --help and --version answer whatever else stands on the line, mistakes included; where both
+# stand, the first one given.
+expect ab.txt 0 "" -- --help a b
+grep -q '^Usage: lumivane-fade \[OPTION\]... \[FILE\]$' out || fail "--help a b wrote '$(cat out)'"
+expect ab.txt 0 "" -- --version --page -f ansi
+[ "$(cat out)" = "lumivane-fade (Lumivane) $version" ] || fail "--version --page -f ansi wrote '$(cat out)'"
+expect ab.txt 0 "" -- --colour=red -m sideways -hV
+grep -q '^Usage: ' out || fail "--colour=red -m sideways -hV wrote '$(cat out)'"
+
 # Input failures: status 1, the file named, nothing written.
 expect ab.txt 1 "lumivane-fade: missing.txt: No such file or directory" -- missing.txt
 expect ab.txt 1 "lumivane-fade: folder: Is a directory" -- folder
@@ -220,6 +229,9 @@ grep -q '^<!DOCTYPE html>$' page.html && grep -q '<meta charset="utf-8">' page.h
     fail "bbcode wrote '$("$fade" -f bbcode text.txt)'"
 [ "$("$fade" -f ansi text.txt)" = $'\e[38;2;0;0;255mé\e[38;2;85;85;170m🌈\e[38;2;170;170;85ma\e[39m' ] ||
     fail "ansi wrote '$("$fade" -f ansi text.txt)'"
+# A method's or a format's name may be any start of it that is no other's.
+[ "$("$fade" -f sp -m n text.txt)" = "$("$fade" -f span -m new text.txt)" ] ||
+    fail "-f sp -m n wrote '$("$fade" -f sp -m n text.txt)'"
 "$fade" -f span --page text.txt >page.html
 grep -q '^<!DOCTYPE html>$' page.html && grep -qF '<span style="color:#0000FF">é</span>' page.html ||
     fail "--page -f span wrote '$(cat page.html)'"

@@ -4,8 +4,8 @@
 # The same bytes for the same input and options: random texts with CR LF, lone CRs, NUL, Ctrl+Z
 # and emoji, by every method and format, read from a file, from a pipe and from files whose names
 # hold accents, CJK and emoji; -o into such names, replacing a file that is there, and never a
-# read-only one; the statuses 0, 1 and 2 with the Debian build's messages; and a reader that stops
-# early, which hears nothing.
+# read-only one; the statuses 0, 1 and 2 with the Debian build's messages and output; and a reader
+# that stops early, which hears nothing.
 set -euo pipefail
 windows=$(readlink -f "$1")
 debian=$(readlink -f "$2")
@@ -79,19 +79,22 @@ set -e
 [ "$(cat "$work/read-only.html")" = old ] || fail "a read-only file was replaced"
 [ -z "$(find "$work" -maxdepth 1 -name 'read-only.html.*')" ] || fail "a read-only file: a file was left beside it"
 
-# Statuses and messages as on Debian: a missing file, text that is not UTF-8, a usage error.
+# Statuses, messages and what is written as on Debian: a missing file, text that is not UTF-8,
+# usage errors, --help and --version over everything else, abbreviated names.
 printf 'ab\xff' >"$work/bad.txt"
-for words in "missing.txt" "bad.txt" "-m sideways" "--page -f ansi" "a b"; do
+for words in "missing.txt" "bad.txt" "-m sideways" "--page -f ansi" "a b" \
+    "--colour=red --help a b" "--version --page -f ansi" "-f sp -m n text1.txt"; do
     read -ra args <<<"$words"
     set +e
-    (cd "$work" && "$debian" "${args[@]}" </dev/null >/dev/null 2>"$work/expected")
+    (cd "$work" && "$debian" "${args[@]}" </dev/null >"$work/expected_out" 2>"$work/expected")
     expected_status=$?
-    (cd "$work" && wine_fade "${args[@]}" </dev/null >/dev/null 2>"$work/got")
+    (cd "$work" && wine_fade "${args[@]}" </dev/null >"$work/got_out" 2>"$work/got")
     status=$?
     set -e
     [ "$status" = "$expected_status" ] || fail "'$words': status $status, not $expected_status"
     cmp -s "$work/expected" "$work/got" ||
         fail "'$words': said '$(cat "$work/got")', not '$(cat "$work/expected")'"
+    cmp -s "$work/expected_out" "$work/got_out" || fail "'$words': wrote other bytes"
 done
 
 # A reader that stops early: nothing on standard error, and the status of a program that SIGPIPE
