@@ -35,12 +35,20 @@ WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -qt-host-path /usr -release -nomake exa
 # Compiled at -O1 rather than Qt's -O2 and -O3: a fifth less of the build's processor time, which
 # on a machine of two cores is minutes of the test command's, for a window that draws no slower
 # for it that anyone could see.
-# (Qt's configure takes no option with a space in it: NDEBUG goes in the flags of every build type.)
 WINDOWS_QT_CMAKE_OPTIONS=(-DQT_USE_DEFAULT_CMAKE_OPTIMIZATION_FLAGS=ON -DCMAKE_C_FLAGS_RELEASE=-O1
-    -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_C_FLAGS=-DNDEBUG -DCMAKE_CXX_FLAGS=-DNDEBUG)
+    -DCMAKE_CXX_FLAGS_RELEASE=-O1)
 # What the programs take of that build: the libraries, the entry point of a program of the
 # desktop (WinMain), and the two plugins.
 WINDOWS_QT_TARGETS=(Widgets EntryPointImplementation QWindowsIntegrationPlugin QWindowsVistaStylePlugin)
+
+# The flags of every build type, for Qt's source in the folder $1 built in the folder $2, given to
+# CMake as CFLAGS, CXXFLAGS and LDFLAGS since Qt's configure takes no option with a space in it:
+# NDEBUG, and what makes the DLLs the same bytes wherever and whenever they are built. The two
+# folders are named by the same names everywhere, and a DLL's header holds no time of linking.
+windows_qt_flags() {
+    local compile="-DNDEBUG -ffile-prefix-map=$1=qt6-base -ffile-prefix-map=$2=qt-build"
+    printf '%s\n' "CFLAGS=$compile" "CXXFLAGS=$compile" "LDFLAGS=-Wl,--no-insert-timestamp"
+}
 
 windows_cache() {
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/lumivane"
@@ -132,6 +140,7 @@ ensure_windows_qt() {
         cat "${WINDOWS_QT_PATCHES[@]}"
         printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}" "${WINDOWS_QT_CMAKE_OPTIONS[@]}" \
             "${WINDOWS_QT_TARGETS[@]}"
+        windows_qt_flags SOURCE BUILD
         x86_64-w64-mingw32-g++-posix --version | sed -n 1p
         cat cmake/toolchains/windows-x86_64.cmake
     } | sha256sum | cut -c1-16)
@@ -143,7 +152,14 @@ ensure_windows_qt() {
         local began=$SECONDS
         # The build folder is the prefix: Qt is used where it was built, and only what the
         # programs take of it is built.
-        (cd "$folder" && "$source/configure" -prefix "$folder" "${WINDOWS_QT_OPTIONS[@]}" -- \
+        local flags
+        mapfile -t flags < <(windows_qt_flags "$source" "$folder")
+        # rcc stores each resource's time, which SOURCE_DATE_EPOCH replaces: the source
+        # package's own date.
+        local SOURCE_DATE_EPOCH
+        SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Timestamp)
+        export SOURCE_DATE_EPOCH
+        (cd "$folder" && env "${flags[@]}" "$source/configure" -prefix "$folder" "${WINDOWS_QT_OPTIONS[@]}" -- \
             -DCMAKE_TOOLCHAIN_FILE="$checkout/cmake/toolchains/windows-x86_64.cmake" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${WINDOWS_QT_CMAKE_OPTIONS[@]}" \
             >"$folder/configure.log" 2>&1) ||
