@@ -11,7 +11,13 @@ ensure_packages "${BUILD_PACKAGES[@]}" desktop-file-utils appstream dpkg-dev lin
     man-db
 build=build/package
 stage=$build/stage
-cmake --preset package >/dev/null
+export_source_date_epoch
+# The programs are built as Debian builds its own packages' programs, with every hardening of
+# dpkg-buildflags, and beyond that the two hardenings that Debian 12 does not turn on yet.
+hardening=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
+cmake --preset package \
+    -DCMAKE_CXX_FLAGS="$("${hardening[@]}" CPPFLAGS) $("${hardening[@]}" CXXFLAGS) -fcf-protection -fstack-clash-protection" \
+    -DCMAKE_EXE_LINKER_FLAGS="$("${hardening[@]}" LDFLAGS)" >/dev/null
 cmake --build --preset package
 
 rm -rf "$stage"
@@ -71,7 +77,9 @@ diff <(printf './%s\n' "${expected[@]}" | sort) \
 # dpkg-shlibdeps must have found the Qt 6 runtime, or the package would install without it.
 [[ $(dpkg-deb -f "$deb" Depends) == *libqt6widgets6* ]] || { echo "No Qt 6 in Depends"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || { echo "Recommends is not qt6-wayland"; exit 1; }
+(cd "$build" && sha256sum "$(basename "$deb")" >SHA256SUMS)
 echo "Made $deb"
+cat "$build/SHA256SUMS"
 
 # Errors and warnings fail; informational tags are listed.
 lintian --info --display-info --fail-on error,warning "$deb"

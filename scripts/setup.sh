@@ -65,3 +65,13 @@ ensure_editors() {
         (cd "$folder" && npm ci --no-audit --no-fund)
     fi
 }
+
+# The time a release is made at, whoever makes it and whenever: the date of the commit it is
+# made from, or the one set already in SOURCE_DATE_EPOCH. Everything that would store a time of
+# its own, a file's in an archive or a resource's in a program, stores this one instead.
+export_source_date_epoch() {
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    fi
+    export SOURCE_DATE_EPOCH
+}

@@ -14,6 +14,7 @@ source scripts/setup.sh
 source scripts/windows_qt.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+export_source_date_epoch
 qt=${LUMIVANE_QT_WINDOWS:-$(ensure_windows_qt)}
 export LUMIVANE_QT_WINDOWS=$qt
 
@@ -156,12 +157,22 @@ sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/README-Windows.txt >"$s
 # $INSTDIR is NSIS's, not the shell's.
 # shellcheck disable=SC2016
 {
-    (cd "$stage" && find . -type f | sort) | sed -E 's|^\./||; s|/|\\|g; s|^(.*)$|Delete "$INSTDIR\\\1"|'
-    (cd "$stage" && find . -mindepth 1 -type d | sort -r) | sed -E 's|^\./||; s|/|\\|g; s|^(.*)$|RMDir "$INSTDIR\\\1"|'
+    (cd "$stage" && find . -type f | LC_ALL=C sort) | sed -E 's|^\./||; s|/|\\|g; s|^(.*)$|Delete "$INSTDIR\\\1"|'
+    (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed -E 's|^\./||; s|/|\\|g; s|^(.*)$|RMDir "$INSTDIR\\\1"|'
 } >"$out/stage/uninstall-list.nsh"
 
-(cd "$out/stage" && zip -q -9 -r "../lumivane-$version-windows-x86_64.zip" "lumivane-$version")
+# The zip and the installer store each file's time and the zip its permissions and order: the
+# same for everyone who builds this commit, whatever their clock, umask, time zone and locale.
+# The zip stores the time as local time, so it is made in UTC, without the extra fields that
+# would add the owner and more times.
+find "$stage" -type d -exec chmod 755 {} +
+find "$stage" -type f -exec chmod 644 {} +
+find "$stage" -exec touch -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$out/stage" && find "lumivane-$version" | LC_ALL=C sort |
+    TZ=UTC zip -q -9 -X -@ "../lumivane-$version-windows-x86_64.zip")
 makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" -DOUT="$PWD/$out/lumivane-$version-setup.exe" \
     -DICON="$PWD/resources/lumivane.ico" -DUNINSTALL_LIST="$PWD/$out/stage/uninstall-list.nsh" \
     packaging/windows/installer.nsi
+(cd "$out" && sha256sum "lumivane-$version-windows-x86_64.zip" "lumivane-$version-setup.exe" >SHA256SUMS)
 ls -l "$out/lumivane-$version-windows-x86_64.zip" "$out/lumivane-$version-setup.exe"
+cat "$out/SHA256SUMS"
