@@ -67,7 +67,9 @@ done
 echo "groff -wall: the manual pages have no issues"
 
 rm -f "$build"/*.deb
-(cd "$build" && cpack)
+# CPack gives the package's own members (debian-binary, control.tar.gz, data.tar.gz) the modes of
+# the files it writes them from, which the umask sets.
+(umask 022 && cd "$build" && cpack)
 deb=$(ls "$build"/*.deb)
 dpkg-deb -I "$deb"
 dpkg-deb -c "$deb"

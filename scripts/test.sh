@@ -10,6 +10,8 @@
 # console and lumivane.exe against the Debian build, two minutes of random real input against
 # lumivane.exe, and the installer; Qt for Windows, where its cache lacks it, is built in the
 # background from the start, at the lowest priority, in the processor time the other stages leave.
+# Then it makes the package, the zip and the installer again in another folder, under another
+# umask, time zone and language, and checks that they are the same bytes.
 # Everything a test needs is installed first, so a test that skips fails it. Each build is a
 # preset of CMakePresets.json, in build/PRESET.
 #
@@ -109,4 +111,5 @@ stage "32-bit build and tests" build_and_test x86-32
 stage "fuzzing" bash scripts/fuzz.sh
 stage "package" bash scripts/package.sh
 stage "Windows release and tests" windows_release_and_tests
+stage "the same bytes from a second build" bash scripts/check_reproducible.sh
 printf '%s\n' "Every stage passed:" "${stages[@]}"
