@@ -2,9 +2,10 @@
 
     cli_bench.py LUMIVANE_FADE [--against OTHER_FADE] [--runs N] [--quick]
 
-Writes English prose and prose full of accents, CJK and emoji, of a million and of ten million
-characters, each from a fixed seed. For each text, size, method (-m original, new, random) and
-format (-f font, span, bbcode, ansi) it runs, pair after pair, after a warm-up:
+Writes English prose, prose full of accents, CJK and emoji, and lines of twelve short words of
+each of those kinds, of a million and of ten million characters, each from a fixed seed. For
+each text, size, method (-m original, new, random) and format (-f font, span, bbcode, ansi) it
+runs, pair after pair, after a warm-up:
 - lumivane-fade on the text file, its standard output a pipe that this script reads and throws
   away;
 - cat copying a file that holds exactly that command's output into the same kind of pipe: the
@@ -39,7 +40,10 @@ import time
 
 METHODS = (("original", "Original Fade"), ("new", "New Fade"), ("random", "Random Colors"))
 FORMATS = ("font", "span", "bbcode", "ansi")
-TEXTS = ("English", "mixed")
+TEXTS = ("English", "mixed", "short")
+# What each text is, for the tables' titles.
+TEXT_TITLES = {"English": "English prose", "mixed": "mixed prose",
+               "short": "short words, twelve a line"}
 SIZES = ((1_000_000, "1M"), (10_000_000, "10M"))
 GNU_TIME = "/usr/bin/time"
 CAT = shutil.which("cat")
@@ -64,6 +68,27 @@ MIXED = ENGLISH + (
 ).split() * 2
 
 
+# Short words of every kind at once: English of three to five letters, accented Latin, CJK and
+# emoji. Every character is coloured, the spaces too: short words make more of them, and more
+# characters of several bytes, and the lines a line break every twelve words.
+SHORT = (
+    "the and for are but not you all any can had her was one our out day get has him his how "
+    "man new now old see two way who boy did its let put say she too use time that with have "
+    "from they know want been good much some very when come here just like long make many more "
+    "only over such take than them well were what year back call each find give hand high keep "
+    "last left life live look made most move must name need next open part play read same seem "
+    "show side tell turn upon week went work"
+).split() + (
+    "café año niño señor über été déjà mère père fête crème naïf rôle âge île côte tôt près "
+    "très maïs Łódź Ærø smør år før grün schön müde böse Köln süß Fuß"
+).split() * 2 + (
+    "東京 北京 上海 漢字 日本語 中文 世界 朋友 学生 时间 水 山 人 大学 猫 犬 한국어 안녕 사랑 "
+    "ねこ いぬ カタカナ"
+).split() * 2 + (
+    "😀 😂 🌈 🎉 👍 🚀 🌍 ❤️ ✨ 🍕 🐱 🔥 👩‍💻 🇫🇷 😀😀 🎉✨"
+).split() * 3
+
+
 def prose(characters, words, seed):
     """Sentences of the given words, a paragraph break now and then, `characters` long."""
     rng = random.Random(seed)
@@ -75,6 +100,17 @@ def prose(characters, words, seed):
             sentence += "\n\n"
         parts.append(sentence)
         length += len(sentence)
+    return "".join(parts)[:characters]
+
+
+def lines(characters, words, seed):
+    """Lines of twelve of the given words, `characters` long."""
+    rng = random.Random(seed)
+    parts, length = [], 0
+    while length < characters:
+        line = " ".join(rng.choice(words) for _ in range(12)) + "\n"
+        parts.append(line)
+        length += len(line)
     return "".join(parts)[:characters]
 
 
@@ -219,13 +255,15 @@ def main():
     try:
         texts = {}
         for characters, size in sizes:
-            for text, words in (("English", ENGLISH), ("mixed", MIXED)):
+            for text, write in (("English", lambda seed: prose(characters, ENGLISH, seed)),
+                                ("mixed", lambda seed: prose(characters, MIXED, seed)),
+                                ("short", lambda seed: lines(characters, SHORT, seed))):
                 # The seeds of the first benchmark's three texts, and the same rule for the
-                # fourth, so that figures stay comparable from one version to the next.
+                # others, so that figures stay comparable from one version to the next.
                 name = text if size == "1M" else f"{text} {size}"
                 path = os.path.join(folder, f"{text}-{size}.txt")
                 with open(path, "w", encoding="utf-8") as out:
-                    out.write(prose(characters, words, seed=characters + len(name)))
+                    out.write(write(characters + len(name)))
                     out.flush()
                     os.fsync(out.fileno())
                 texts[size, text] = path
@@ -277,12 +315,13 @@ def main():
         print()
         for _, size in sizes:
             for text in TEXTS:
-                tables = [(f"{size} characters of {text} prose: fade / cat",
+                tables = [(f"{size} characters of {TEXT_TITLES[text]}: fade / cat",
                            lambda case: case.ratio(0))]
                 if len(builds) > 1:
-                    tables = [(f"{size} characters of {text} prose, {'AB'[k]}: fade / cat",
+                    tables = [(f"{size} characters of {TEXT_TITLES[text]}, {'AB'[k]}: fade / cat",
                                lambda case, k=k: case.ratio(k)) for k in range(len(builds))]
-                    tables.append((f"{size} characters of {text} prose: B / A, processor time",
+                    tables.append((f"{size} characters of {TEXT_TITLES[text]}: B / A, "
+                                   "processor time",
                                    lambda case: median_ratio(case.fade[1], case.fade[0])))
                 for title, cell in tables:
                     print(title)
