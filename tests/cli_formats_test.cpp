@@ -53,6 +53,8 @@ std::string Written(std::string_view text, std::string_view format,
     return file.Content();
 }
 
+constexpr std::string_view kSharedFirstBytes = "\u0085\u2028\uFDD0\U0001F600\U0001FFFE\U0010FFFF";
+
 TEST(WriteFade, WritesEachFormat) {
     const struct {
         std::string_view name;
@@ -102,6 +104,23 @@ TEST(WriteFade, WritesEachFormat) {
          "<span style=\"color:#808080\">\uFFFD</span><span style=\"color:#BFBF40\">\uFFFD</span>"},
         {"font and bbcode keep them", "bbcode", std::string_view("\0\x1B", 2),
          std::string_view("[color=#0000FF]\0[/color][color=#808080]\x1B[/color]", 48)},
+        // Characters that share their first byte with others of another kind: a C1 control
+        // (C2), a line separator (E2), noncharacters (EF, F0, F4) and an emoji among them (F0).
+        {"font by more than the first byte", "font", kSharedFirstBytes,
+         "<FONT COLOR=#0000FF>\u0085</FONT><FONT COLOR=#2A2AD4>\u2028</FONT>"
+         "<FONT COLOR=#5555AA>\uFDD0</FONT><FONT COLOR=#808080>\U0001F600</FONT>"
+         "<FONT COLOR=#AAAA55>\U0001FFFE</FONT><FONT COLOR=#D4D42A>\U0010FFFF</FONT>"},
+        {"span by more than the first byte", "span", kSharedFirstBytes,
+         "<span style=\"color:#0000FF\">\uFFFD</span><br>\u2028<span style=\"color:#5555AA\">\uFFFD"
+         "</span><span style=\"color:#808080\">\U0001F600</span><span style=\"color:#AAAA55\">"
+         "\uFFFD</span><span style=\"color:#D4D42A\">\uFFFD</span>"},
+        {"bbcode by more than the first byte", "bbcode", kSharedFirstBytes,
+         "[color=#0000FF]\u0085[/color]\u2028[color=#5555AA]\uFDD0[/color][color=#808080]"
+         "\U0001F600[/color][color=#AAAA55]\U0001FFFE[/color][color=#D4D42A]\U0010FFFF[/color]"},
+        {"ansi by more than the first byte", "ansi", kSharedFirstBytes,
+         "\x1B[38;2;0;0;255m\uFFFD\x1B[39m\u2028\x1B[38;2;85;85;170m\uFDD0"
+         "\x1B[38;2;128;128;128m\U0001F600\x1B[38;2;170;170;85m\U0001FFFE"
+         "\x1B[38;2;212;212;42m\U0010FFFF\x1B[39m"},
         {"nothing for no text", "ansi", "", ""},
     };
     for (const auto& c : cases) {

@@ -8,11 +8,14 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <lumivane/fade.h>
+#include <lumivane/fade_format.h>
+#include <lumivane/output_buffer.h>
 
 #include "markup_reader.h"
 
@@ -340,6 +343,75 @@ TEST(GenerateFade, RandomColorsDrawsTwicePerCharacterInOrder) {
                   "<FONT COLOR=#4A638E>a</FONT><FONT COLOR=#10E>b</FONT>");
         EXPECT_EQ(random.Left(), 0U);
     }
+}
+
+// Draws `count` times from `source`: where a fade of count / 2 characters by Random Colors
+// leaves it.
+Pcg32Random Drawn(Pcg32Random source, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        source.Draw();
+    }
+    return source;
+}
+
+// Whether two sources stand at the same place: the same next draws.
+bool SamePlace(Pcg32Random a, Pcg32Random b) {
+    for (int k = 0; k < 4; ++k) {
+        if (a.Draw() != b.Draw()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The UTF-8 writer's output, whole.
+class StringOut final : public FixedOutputBuffer<char, OutputBuffer<char>::kMostRoom> {
+public:
+    std::string text;
+
+private:
+    void Drain(std::string_view units) override { text += units; }
+};
+
+// The program's own source, which Random Colors draws from ahead of the characters, is left where
+// the characters' two draws each leave it, in every writer and whatever the text's length.
+TEST(GenerateFade, RandomColorsLeavesTheProgramsSourceAfterItsCharacters) {
+    const Pcg32Random before = Drawn(Pcg32Random(), 3);  // away from the sequence's start
+    for (const std::size_t characters : {1, 2, 63, 64, 65, 127, 128, 129, 1'000, 40'000}) {
+        const Pcg32Random after = Drawn(before, 2 * characters);
+        Pcg32Random forMarkup = before;
+        ASSERT_TRUE(GenerateFade(std::u16string(characters, u'a'), u"Random Colors", kBlue, kYellow,
+                                 forMarkup)
+                        .has_value());
+        EXPECT_TRUE(SamePlace(forMarkup, after)) << "markup, " << characters;
+        // Characters of one to four bytes, and line breaks, which are drawn for too.
+        std::string text;
+        for (std::size_t k = 0; k < characters; ++k) {
+            text += std::array{"a", "\n", "\u00E9", "\u6771", "\U0001F600"}[k % 5];
+        }
+        Pcg32Random forUtf8 = before;
+        StringOut out;
+        ASSERT_TRUE(WriteFade(text, kSpans, FadeMethod::Random, kBlue, kYellow, out, forUtf8));
+        EXPECT_TRUE(SamePlace(forUtf8, after)) << "UTF-8, " << characters;
+    }
+}
+
+// A sink that fails part way leaves the source where the characters written so far leave it.
+TEST(GenerateFade, RandomColorsLeavesTheProgramsSourceAfterWhatWasWritten) {
+    const Pcg32Random before;
+    Pcg32Random source = before;
+    std::size_t written = 0;
+    EXPECT_THROW(GenerateFade(
+                     std::u16string(40'000, u'a'), FadeMethod::Random, kBlue, kYellow,
+                     [&written](std::u16string_view piece) {
+                         written =
+                             ReadElements(piece).value_or(std::vector<testing::Element>{}).size();
+                         throw std::length_error("full");
+                     },
+                     source),
+                 std::length_error);
+    ASSERT_GT(written, 0U);
+    EXPECT_TRUE(SamePlace(source, Drawn(before, 2 * written))) << written;
 }
 
 // A text names a method only when it is the method's name exactly, case and spaces included.

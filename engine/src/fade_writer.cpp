@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -87,17 +87,38 @@ constexpr std::size_t kDecimalStored = 4;
 template <typename Char>
 Char* WriteDecimal(Char* out, std::uint32_t channel) {
     const std::uint64_t decimal = kDecimals[channel & 0xFFU];
-    for (std::size_t i = 0; i < kDecimalStored; ++i) {
-        out[i] = static_cast<Char>(decimal >> (8 * i) & 0xFFU);
+    if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {
+        // One store of the four low bytes, which hold the units in order.
+        const auto units = static_cast<std::uint32_t>(decimal);
+        static_assert(sizeof(units) == kDecimalStored);
+        std::memcpy(out, &units, sizeof(units));
+    } else {
+        for (std::size_t i = 0; i < kDecimalStored; ++i) {
+            out[i] = static_cast<Char>(decimal >> (8 * i) & 0xFFU);
+        }
     }
     return out + (decimal >> 56U);
 }
 
-// The kind of each character by its first unit, looked up in the writer's loop: ASCII and, in
-// UTF-16, Latin-1 by the unit itself; none for the few first units whose characters need their
-// code point to be told apart (C1 controls, U+2028 and U+2029, noncharacters, surrogates). A
-// lookup rather than comparisons, whose branches text of mixed scripts would keep mispredicting.
-using KindByFirstUnit = std::array<std::optional<CharacterKind>, 256>;
+// What the writer's loop knows of a character by its first unit, in one lookup: how many units
+// it has, and its kind, ASCII's and, in UTF-16, Latin-1's by the unit itself; no kind for the few
+// first units whose characters need their code point to be told apart (C1 controls, U+2028 and
+// U+2029, noncharacters, surrogates). A lookup rather than comparisons, whose branches text of
+// mixed scripts would keep mispredicting.
+struct FirstUnit {
+    // UTF-8: the length that the lead byte gives. UTF-16: one, as no pair starts below U+0100.
+    std::uint8_t length = 1;
+    // Where `look` is set, `kind` is not Plain either, so that one test lets a plain character
+    // through.
+    CharacterKind kind = CharacterKind::Replaced;
+    bool look = true;
+
+    void Set(CharacterKind known) {
+        kind = known;
+        look = false;
+    }
+};
+using FirstUnits = std::array<FirstUnit, 256>;
 
 // The kind of a character as the writer takes it: a line break that the format colours like any
 // other character is plain.
@@ -115,32 +136,39 @@ bool KeepsEverything(const FadeFormat& format) {
 }
 
 template <typename Char>
-KindByFirstUnit KindsByFirstUnit(const FadeFormat& format);
+FirstUnits FirstUnitsOf(const FadeFormat& format);
 
-// By the first byte of UTF-8: C2 starts the C1 controls, E2 the line and paragraph separators,
-// EF the noncharacters of the first plane, F0 to F4 the other planes'.
+// By the first byte of the UTF-8, which is valid: of the characters that a lead byte starts, only
+// those of C2 (the C1 controls), E2 (U+2028 and U+2029), EF (the noncharacters of the first
+// plane) and F0 to F4 (the other planes') may differ in kind, and only by some formats' rules.
+// A byte that starts no character of valid UTF-8 is written as it stands.
 template <>
-KindByFirstUnit KindsByFirstUnit<char>(const FadeFormat& format) {
-    KindByFirstUnit kinds{};
-    for (std::size_t lead = 0; lead < kinds.size(); ++lead) {
-        const bool special = lead == 0xC2 || lead == 0xE2 || lead == 0xEF || lead >= 0xF0;
+FirstUnits FirstUnitsOf<char>(const FadeFormat& format) {
+    const bool controls = format.characters != CharacterRules::AsTheyAre;
+    const bool noncharacters = format.characters == CharacterRules::Html;
+    const bool lineBreaks = format.lineBreaks != LineBreaks::Colored;
+    FirstUnits units{};
+    for (std::size_t lead = 0; lead < units.size(); ++lead) {
+        const bool look = (lead == 0xC2 && controls) || (lead == 0xE2 && lineBreaks) ||
+                          ((lead == 0xEF || (lead >= 0xF0 && lead <= 0xF4)) && noncharacters);
+        units[lead].length = static_cast<std::uint8_t>(detail::Utf8Length(lead));
         if (lead < 0x80) {
-            kinds[lead] = KindOf(static_cast<char32_t>(lead), format);
-        } else if (!special || KeepsEverything(format)) {
-            kinds[lead] = CharacterKind::Plain;
+            units[lead].Set(KindOf(static_cast<char32_t>(lead), format));
+        } else if (!look) {
+            units[lead].Set(CharacterKind::Plain);
         }
     }
-    return kinds;
+    return units;
 }
 
 // By a UTF-16 unit below U+0100 itself; the rest go by their upper byte (below).
 template <>
-KindByFirstUnit KindsByFirstUnit<char16_t>(const FadeFormat& format) {
-    KindByFirstUnit kinds{};
-    for (std::size_t unit = 0; unit < kinds.size(); ++unit) {
-        kinds[unit] = KindOf(static_cast<char32_t>(unit), format);
+FirstUnits FirstUnitsOf<char16_t>(const FadeFormat& format) {
+    FirstUnits units{};
+    for (std::size_t unit = 0; unit < units.size(); ++unit) {
+        units[unit].Set(KindOf(static_cast<char32_t>(unit), format));
     }
-    return kinds;
+    return units;
 }
 
 // Units from U+0100 on by their upper byte: 20 holds the separators, D8 to DF the surrogates,
@@ -223,7 +251,7 @@ struct Parts {
           ampersand(detail::SpellingOf<Char>(CharacterKind::Ampersand)),
           lessThan(detail::SpellingOf<Char>(CharacterKind::LessThan)),
           greaterThan(detail::SpellingOf<Char>(CharacterKind::GreaterThan)),
-          firstUnits(KindsByFirstUnit<Char>(format)),
+          firstUnits(FirstUnitsOf<Char>(format)),
           upperBytes(UpperBytesToLook(format)) {}
 
     const FadeFormat& format;
@@ -237,22 +265,42 @@ struct Parts {
     SpellingPiece<Char> ampersand;
     SpellingPiece<Char> lessThan;
     SpellingPiece<Char> greaterThan;
-    KindByFirstUnit firstUnits;
+    FirstUnits firstUnits;
     std::array<bool, 256> upperBytes;
 };
 
-// The kind of the character of `length` units at `in`.
+// The kind of the character of `length` units at `in`, by its code point: the few that their
+// first unit does not tell. Out of the writer's loop, which it would only crowd.
 template <typename Char>
-[[gnu::always_inline]] inline CharacterKind KindAt(const Parts<Char>& parts, const Char* in,
-                                                   std::size_t length) {
+[[gnu::noinline]] CharacterKind KindByCodePoint(const Char* in, std::size_t length,
+                                                const FadeFormat& format) {
+    return KindOf(detail::CodePoint(in, length), format);
+}
+
+// The character at `in`, before `end`, as far as its first unit tells it: its length, and its
+// kind unless `look`. `Tail` where fewer than four units can be read from `in`: its length is
+// then cut at `end`.
+template <bool Tail, typename Char>
+[[gnu::always_inline]] inline FirstUnit CharacterAt(const Parts<Char>& parts, const Char* in,
+                                                    const Char* end) {
     const auto first = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(*in));
-    std::optional<CharacterKind> kind = CharacterKind::Plain;
-    if (first < 0x100) {
-        kind = parts.firstUnits[first];
-    } else if (parts.upperBytes[first >> 8U]) {
-        kind.reset();
+    FirstUnit unit;
+    if constexpr (sizeof(Char) == 1) {
+        unit = parts.firstUnits[first];
+        if (Tail && unit.length > end - in) {
+            unit.length = static_cast<std::uint8_t>(end - in);
+        }
+    } else {
+        if (first < 0x100) {
+            unit = parts.firstUnits[first];
+        } else if (!parts.upperBytes[first >> 8U]) {
+            unit.Set(CharacterKind::Plain);
+        }
+        unit.length = static_cast<std::uint8_t>(
+            Tail ? detail::CharacterLength({in, static_cast<std::size_t>(end - in)}, 0)
+                 : detail::CharacterLength(in));
     }
-    return kind ? *kind : KindOf(detail::CodePoint(in, length), parts.format);
+    return unit;
 }
 
 // The opening of `color`, what stands before a character of that colour, written at `out`,
@@ -276,84 +324,122 @@ template <typename Char, ColorSyntax Syntax>
 }
 
 // Writes the fade of a text in a format of `Syntax` by `Method`: a class for each pair, so that
-// the method's colours and the colour's syntax are worked out inline. Made on the stack, run
-// once, and each of its steps inline: what it keeps from one character to the next then lives
-// in registers, which stores through the output's pointer cannot be taken to change.
+// the method's colours and the colour's syntax are worked out inline, and each step of a
+// character inline. What changes from one character to the next is copied into locals for each
+// stretch of the output's room (State, and where the colours stand): a store through the output's
+// pointer may change any object in memory, but no local whose address never leaves the loop, so
+// those stay in registers.
 template <typename Char, FadeMethod Method, ColorSyntax Syntax>
 class Loop {
 public:
     Loop(const Parts<Char>& parts, std::basic_string_view<Char> text, ColorValue start,
          ColorValue end, RandomSource& random, OutputBuffer<Char>& buffer)
         : parts_(parts),
-          text_(text),
           // Random Colors needs no count of the characters.
           colors_(Method, start, end,
                   Method == FadeMethod::Random ? 0 : detail::CharacterCount(text), random),
           buffer_(buffer),
-          lineBreaks_(parts.format.lineBreaks),
-          resets_(!parts.reset.Empty()),
-          closes_(!parts.closing.Empty()),
-          in_(text.data()),
-          end_(text.data() + text.size()) {}
+          state_{text.data(), text.data() + text.size()} {}
 
     // Every character, into the buffer's room a stretch at a time; then the format's reset.
+    // Room may throw (a caller's sink): the members then hold where the fade stands.
     void Run() {
-        while (in_ < end_) {
+        while (state_.in < state_.end) {
             const std::span<Char> room = buffer_.Room(kRoomPerCharacter);
             Char* out = room.data();
             Char* const last = out + room.size() - kRoomPerCharacter;
-            while (end_ - in_ >= 4 && out <= last) {
-                out = Character<false>(out);
+            State state = state_;
+            detail::FadeColors::Position colors = colors_.Now();
+            // Where four units can be read: before the last three.
+            const Char* const wide = state.end - std::min<std::ptrdiff_t>(state.end - state.in, 3);
+            while (state.in < wide && out <= last) {
+                out = Character<false>(state, colors, out);
             }
-            while (end_ - in_ < 4 && in_ < end_ && out <= last) {
-                out = Character<true>(out);
+            while (state.in < state.end && out <= last) {
+                out = Character<true>(state, colors, out);
             }
+            state_ = state;
+            colors_.MoveTo(colors);
             buffer_.Commit(out);
         }
-        if (colored_ && resets_) {
+        if (state_.Colored() && !parts_.reset.Empty()) {
             const std::span<Char> room = buffer_.Room(kRoomPerCharacter);
             buffer_.Commit(parts_.reset.WriteTo(room.data()));
         }
     }
 
 private:
-    // The character at in_, `Tail` when fewer than four units can be read from its start, where
-    // its length is cut at the text's end and it is copied unit by unit.
+    // Where the writing stands. What the line breaks need to know of the characters before is
+    // kept as where the last break, and the last CR, ended, so that the other characters leave
+    // it as it is.
+    struct State {
+        const Char* in;
+        const Char* end;
+        const Char* afterBreak = in;        // the text's start, or where the last break ended
+        const Char* afterReturn = nullptr;  // where the last CR ended, whose LF is of its break
+        // The last colour written (none yet: no colour has no digits), and the length of its
+        // opening once that is kept in keep_.
+        MarkupColor last{};
+        std::size_t keptLength = 0;
+
+        // A colour is on, which the format's reset turns off: a character was written since the
+        // last break.
+        bool Colored() const { return in != afterBreak; }
+    };
+
+    // The character at `state.in`, `Tail` when fewer than four units can be read from its start,
+    // where its length is cut at the text's end and it is copied unit by unit.
     template <bool Tail>
-    [[gnu::always_inline]] Char* Character(Char* out) {
-        const std::size_t length =
-            Tail ? detail::CharacterLength(text_, static_cast<std::size_t>(in_ - text_.data()))
-                 : detail::CharacterLength(in_);
-        const MarkupColor color = colors_.template Next<Method>();
-        const CharacterKind kind = KindAt(parts_, in_, length);
-        if (kind == CharacterKind::LineBreak) {
-            out = LineBreak(out, length);
-        } else {
-            afterReturn_ = false;
-            out = Opening(out, color);
-            out = Body<Tail>(out, kind, length);
-            colored_ = true;
-            if (closes_) {
-                out = parts_.closing.WriteTo(out);
+    [[gnu::always_inline]] Char* Character(State& state, detail::FadeColors::Position& colors,
+                                           Char* out) {
+        const Char* const in = state.in;
+        const FirstUnit character = CharacterAt<Tail>(parts_, in, state.end);
+        const std::size_t length = character.length;
+        const MarkupColor color = colors_.template Next<Method>(colors);
+        // Nearly every character is plain: one test, and no more, lets it through.
+        if (character.kind != CharacterKind::Plain) [[unlikely]] {
+            const CharacterKind kind =
+                character.look ? KindByCodePoint(in, length, parts_.format) : character.kind;
+            if (kind == CharacterKind::LineBreak) {
+                out = LineBreak(state, out, length);
+                state.in = in + length;
+                return out;
+            }
+            if (kind != CharacterKind::Plain) {
+                state.in = in + length;
+                return Closed(Spelling(kind).WriteTo(Opening(state, out, color)));
             }
         }
-        in_ += length;
-        return out;
+        out = Opening(state, out, color);
+        // Where four units can be read, one fixed-size copy; the rest is overwritten.
+        std::memcpy(out, in, (Tail ? length : 4) * sizeof(Char));
+        state.in = in + length;
+        return Closed(out + length);
     }
 
-    // A line break with no colour, as the format's rule says; CR LF is one break.
-    [[gnu::always_inline]] Char* LineBreak(Char* out, std::size_t length) {
-        const bool secondOfPair = afterReturn_ && *in_ == Char{'\n'};
-        afterReturn_ = *in_ == Char{'\r'};
-        if (colored_ && resets_) {
+    // The format's closing after a character, where it has one.
+    [[gnu::always_inline]] Char* Closed(Char* out) const {
+        return parts_.closing.Empty() ? out : parts_.closing.WriteTo(out);
+    }
+
+    // The line break of `length` units at `state.in`, with no colour, as the format's rule says;
+    // CR LF is one break.
+    [[gnu::always_inline]] Char* LineBreak(State& state, Char* out, std::size_t length) const {
+        const Char* const in = state.in;
+        const LineBreaks rule = parts_.format.lineBreaks;
+        const bool secondOfPair = *in == Char{'\n'} && in == state.afterReturn;
+        if (state.Colored()) {
             out = parts_.reset.WriteTo(out);
         }
-        colored_ = false;
-        if (lineBreaks_ != LineBreaks::Bare && !secondOfPair) {
+        state.afterBreak = in + length;
+        if (*in == Char{'\r'}) {
+            state.afterReturn = in + length;
+        }
+        if (rule != LineBreaks::Bare && !secondOfPair) {
             out = parts_.br.WriteTo(out);
         }
-        if (lineBreaks_ != LineBreaks::Br) {
-            std::memcpy(out, in_, length * sizeof(Char));
+        if (rule != LineBreaks::Br) {
+            std::memcpy(out, in, length * sizeof(Char));
             out += length;
         }
         return out;
@@ -364,45 +450,42 @@ private:
     // whole from a copy made at its second character. Copying what was just written in small
     // pieces would wait for those writes, so Random Colors, whose colours hardly ever repeat,
     // writes every one as new.
-    [[gnu::always_inline]] Char* Opening(Char* out, MarkupColor color) {
-        if (Method == FadeMethod::Random || !written_ || color != last_) {
-            last_ = color;
-            written_ = true;
-            kept_ = false;
+    [[gnu::always_inline]] Char* Opening(State& state, Char* out, MarkupColor color) {
+        if constexpr (Method == FadeMethod::Random) {
             return WriteOpening<Char, Syntax>(parts_, color, out);
         }
-        if (!kept_) {
-            keptLength_ = static_cast<std::size_t>(
-                WriteOpening<Char, Syntax>(parts_, color, keep_.data()) - keep_.data());
-            kept_ = true;
+        if (color != state.last) {
+            state.last = color;
+            state.keptLength = 0;
+            return WriteOpening<Char, Syntax>(parts_, color, out);
         }
-        if (keptLength_ <= kShort) {
+        if (state.keptLength == 0) {
+            state.keptLength = static_cast<std::size_t>(
+                WriteOpening<Char, Syntax>(parts_, color, keep_.data()) - keep_.data());
+        }
+        if (state.keptLength <= kShort) {
             std::memcpy(out, keep_.data(), kShort * sizeof(Char));
         } else {
             std::memcpy(out, keep_.data(), sizeof(keep_));
         }
-        return out + keptLength_;
+        return out + state.keptLength;
     }
 
-    // The character itself, escaped or replaced as the format's rules say.
-    template <bool Tail>
-    [[gnu::always_inline]] Char* Body(Char* out, CharacterKind kind, std::size_t length) {
+    // What stands in the place of a character of `kind`, neither plain nor a line break.
+    const SpellingPiece<Char>& Spelling(CharacterKind kind) const {
         switch (kind) {
+            case CharacterKind::Ampersand:
+                return parts_.ampersand;
+            case CharacterKind::LessThan:
+                return parts_.lessThan;
+            case CharacterKind::GreaterThan:
+                return parts_.greaterThan;
+            case CharacterKind::Replaced:
             case CharacterKind::Plain:
             case CharacterKind::LineBreak:
-                // Where four units can be read, one fixed-size copy; the rest is overwritten.
-                std::memcpy(out, in_, (Tail ? length : 4) * sizeof(Char));
-                return out + length;
-            case CharacterKind::Replaced:
-                return parts_.replacement.WriteTo(out);
-            case CharacterKind::Ampersand:
-                return parts_.ampersand.WriteTo(out);
-            case CharacterKind::LessThan:
-                return parts_.lessThan.WriteTo(out);
-            case CharacterKind::GreaterThan:
-                return parts_.greaterThan.WriteTo(out);
+                break;
         }
-        return out;
+        return parts_.replacement;
     }
 
     // The shorter copy of a kept opening, which every format so far fits, and the longer one,
@@ -411,22 +494,10 @@ private:
     static_assert(kShort <= kOpeningStores);
 
     const Parts<Char>& parts_;
-    std::basic_string_view<Char> text_;
-    FadeColors colors_;
+    detail::FadeColors colors_;
     OutputBuffer<Char>& buffer_;
-    LineBreaks lineBreaks_;
-    bool resets_;
-    bool closes_;
-    const Char* in_;
-    const Char* end_;
-    // The last colour written, and its opening kept once that colour repeats.
-    MarkupColor last_;
-    bool written_ = false;
-    bool kept_ = false;
-    std::array<Char, kOpeningStores> keep_{};
-    std::size_t keptLength_ = 0;
-    bool colored_ = false;      // a colour is on that the format's reset turns off
-    bool afterReturn_ = false;  // the last character was a CR, whose LF belongs to its break
+    State state_;
+    std::array<Char, kOpeningStores> keep_{};  // the opening of State::last, once it repeats
 };
 
 template <typename Char, FadeMethod Method>

@@ -5,18 +5,9 @@
 
 namespace lumivane::detail {
 
-// The colour, 0xRRGGBB, that a browser shows for a colour text of `digits` hexadecimal digits of
-// `value` (1 to 8 of them, zeros in front where `value` needs fewer), as a FONT element's
-// COLOR=# holds it. HTML reads such a legacy colour value by rules of its own: three digits are
-// #RGB, each doubled; any other count is made a multiple of three with zeros behind and cut
-// into red, green and blue, and each part keeps its first two digits once the zeros that all
-// three parts start with are dropped. So "FFFF" (FF, FF, 00) shows as #FFFF00, "1000000" (100,
-// 000, 000) as #100000. Worked out here for each count of digits, with no loop.
-constexpr std::uint32_t ShownColor(std::uint32_t value, int digits) {
-    // Four to six digits, the commonest by far: ab cd 00, ab cd e0, and the six as they stand.
-    if (digits >= 4 && digits <= 6) {
-        return value << (4 * (6 - digits)) & 0xFFFFFFU;
-    }
+// The colour for a count of digits other than four to six (ShownColor below): out of line, as
+// these are rare, so that a writer's loop holds no more than the common case.
+[[gnu::noinline]] constexpr std::uint32_t ShownColorOfOtherCounts(std::uint32_t value, int digits) {
     const auto digit = [value](int fromEnd) { return value >> (4 * fromEnd) & 0xFU; };
     const auto byte = [value](int fromEnd) { return value >> (4 * fromEnd) & 0xFFU; };
     switch (digits) {
@@ -26,12 +17,6 @@ constexpr std::uint32_t ShownColor(std::uint32_t value, int digits) {
             return digit(1) << 16U | digit(0) << 8U;
         case 3:  // #RGB
             return digit(2) * 0x11U << 16U | digit(1) * 0x11U << 8U | digit(0) * 0x11U;
-        case 4:  // abcd00: ab, cd, 00
-            return byte(2) << 16U | byte(0) << 8U;
-        case 5:  // abcde0: ab, cd, e0
-            return byte(3) << 16U | byte(1) << 8U | digit(0) << 4U;
-        case 6:
-            return value & 0xFFFFFFU;
         case 7:  // abc def g00: the zeros in front of all three go, then two digits each
             if (digit(6) == 0 && digit(3) == 0 && digit(0) == 0) {
                 return byte(4) << 16U | byte(1) << 8U;
@@ -45,6 +30,21 @@ constexpr std::uint32_t ShownColor(std::uint32_t value, int digits) {
         default:
             return 0;  // no colour text has another count
     }
+}
+
+// The colour, 0xRRGGBB, that a browser shows for a colour text of `digits` hexadecimal digits of
+// `value` (1 to 8 of them, zeros in front where `value` needs fewer), as a FONT element's
+// COLOR=# holds it. HTML reads such a legacy colour value by rules of its own: three digits are
+// #RGB, each doubled; any other count is made a multiple of three with zeros behind and cut
+// into red, green and blue, and each part keeps its first two digits once the zeros that all
+// three parts start with are dropped. So "FFFF" (FF, FF, 00) shows as #FFFF00, "1000000" (100,
+// 000, 000) as #100000. Worked out here for each count of digits, with no loop.
+constexpr std::uint32_t ShownColor(std::uint32_t value, int digits) {
+    // Four to six digits, the commonest by far: ab cd 00, ab cd e0, and the six as they stand.
+    if (digits >= 4 && digits <= 6) [[likely]] {
+        return value << (4 * (6 - digits)) & 0xFFFFFFU;
+    }
+    return ShownColorOfOtherCounts(value, digits);
 }
 
 }  // namespace lumivane::detail
