@@ -115,12 +115,12 @@ public:
             if (program_ == nullptr) {
                 return AsMarkup(RandomColorOf(random_));  // another source, one draw at a time
             }
-            if (at.k == batch_.size()) [[unlikely]] {
+            if (at.k == kBatch) [[unlikely]] {
                 at.batchFrom = at.draws;
                 at.draws = DrawBatch(at.draws);
                 at.k = 0;
             }
-            return batch_[at.k++];
+            return AsMarkup(batch_[at.k++]);
         }
     }
 
@@ -134,8 +134,8 @@ private:
     // Fills the batch with the colours that `from` draws, and returns where it then stands.
     // Not inline: called once a batch, it would only crowd the writer's loop.
     [[gnu::noinline]] Pcg32Random DrawBatch(Pcg32Random from) {
-        for (MarkupColor& color : batch_) {
-            color = AsMarkup(RandomColorOf(from));
+        for (ColorValue& value : batch_) {
+            value = RandomColorOf(from);
         }
         return from;
     }
@@ -179,7 +179,8 @@ private:
     RandomSource& random_;
     Pcg32Random* program_;
     Position position_;
-    std::array<MarkupColor, 64> batch_{};  // Random Colors from the program's own source
+    static constexpr std::size_t kBatch = 64;
+    std::array<ColorValue, kBatch> batch_{};  // Random Colors from the program's own source
 };
 
 }  // namespace lumivane::detail
