@@ -21,6 +21,11 @@ own; it is held to 3.5 bytes per input byte + 10 MB. toilet's HTML export (toile
 per text beside ansi, each on a million characters. Ten million characters of English against
 one million show that the time grows linearly.
 
+Random Colors in ANSI and in BBCode also runs beside its floor, bench/fade_floor of the first
+build's tree (or --floor FADE_FLOOR): a bare loop that writes the same bytes, checked, with no
+more work than they need, in the same rounds. A table shows floor / cat and fade / floor; a
+case over 2 meets its goal when it stays within 1.2 times its floor.
+
 --against runs a second lumivane-fade in the same pairs, in turn with the first, each beside
 cat copying its own output, and prints its tables and the ratio of the two: a before and after
 under the same conditions. --quick takes only the million characters and leaves lolcat out.
@@ -45,6 +50,8 @@ TEXTS = ("English", "mixed", "short")
 TEXT_TITLES = {"English": "English prose", "mixed": "mixed prose",
                "short": "short words, twelve a line"}
 SIZES = ((1_000_000, "1M"), (10_000_000, "10M"))
+# The cases that bench/fade_floor writes: the least their output takes, a bare loop.
+FLOOR_CASES = (("random", "ansi"), ("random", "bbcode"))
 GNU_TIME = "/usr/bin/time"
 CAT = shutil.which("cat")
 
@@ -179,25 +186,35 @@ def median_ratio(a, b):
     return statistics.median(x / y for x, y in zip(a, b))
 
 
+def floor_ratio(case):
+    """The first build's processor time over its floor's, pair by pair."""
+    return median_ratio(case.fade[0], case.floor)
+
+
 def ms(seconds):
     return statistics.median(seconds) * 1000
 
 
 class Case:
     """One text, size, method and format: for each build its output's size, peak memory, and
-    the processor times of the fade and of cat copying its output, pair by pair."""
+    the processor times of the fade and of cat copying its output, pair by pair; and where the
+    floor writes this case, its processor times in the same rounds."""
 
     def __init__(self, size, text, method, form):
         self.size, self.text, self.method, self.form = size, text, method, form
         self.output_bytes, self.peak_kb, self.fade, self.cat = [], [], [], []
         self.same_output = True
+        self.floor, self.floor_same = None, True
 
     def ratio(self, build):
         return median_ratio(self.fade[build], self.cat[build])
 
 
-def measure(case, builds, text_path, folder, runs):
+def measure(case, builds, text_path, folder, runs, floor=None):
     commands = [[build, "-m", case.method, "-f", case.form, text_path] for build in builds]
+    floor_command = None
+    if floor is not None and (case.method, case.form) in FLOOR_CASES:
+        floor_command = [floor, "-f", case.form, text_path]
     outputs = []
     for k, command in enumerate(commands):
         output = os.path.join(folder, f"output-{k}")
@@ -209,6 +226,14 @@ def measure(case, builds, text_path, folder, runs):
         case.output_bytes.append(os.path.getsize(output))
     if len(outputs) == 2:
         case.same_output = filecmp.cmp(outputs[0], outputs[1], shallow=False)
+    if floor_command is not None:
+        # The floor must write what the first build writes, or it is no floor of it.
+        floor_output = os.path.join(folder, "output-floor")
+        with open(floor_output, "wb") as keep:
+            run(floor_command, keep=keep)
+        case.floor_same = filecmp.cmp(outputs[0], floor_output, shallow=False)
+        os.remove(floor_output)
+        run(floor_command)
     # The peak memory's own runs warm the page cache and the programs up as well.
     for command in commands:
         case.peak_kb.append(run(command, peak=True)[1])
@@ -216,7 +241,11 @@ def measure(case, builds, text_path, folder, runs):
     for command in cats:
         run(command)
     sides = [command for pair in zip(commands, cats) for command in pair]
+    if floor_command is not None:
+        sides.append(floor_command)
     cpu = paired(sides, runs)
+    if floor_command is not None:
+        case.floor = cpu.pop()
     case.fade, case.cat = cpu[0::2], cpu[1::2]
     for output in outputs:
         os.remove(output)
@@ -230,6 +259,10 @@ def main():
     parser.add_argument("--runs", type=int, default=7, help="pairs per case (default 7)")
     parser.add_argument("--quick", action="store_true",
                         help="only the million characters, and no lolcat")
+    parser.add_argument("--floor", metavar="FADE_FLOOR",
+                        help="the bare loop to measure Random Colors' ANSI and BBCode against "
+                             "(default: bench/fade_floor of the first build's build tree, if "
+                             "there is one)")
     arguments = parser.parse_args()
     if arguments.runs < 1:
         parser.error("--runs must be at least 1")
@@ -239,6 +272,11 @@ def main():
     for build in builds:
         if not os.access(build, os.X_OK):
             sys.exit(f"cli_bench: {build} is not a program")
+    floor = arguments.floor or os.path.join(os.path.dirname(builds[0]), "..", "bench",
+                                            "fade_floor")
+    floor = os.path.abspath(floor) if os.access(floor, os.X_OK) else None
+    if arguments.floor and floor is None:
+        sys.exit(f"cli_bench: {arguments.floor} is not a program")
     if not os.access(GNU_TIME, os.X_OK):
         sys.exit("cli_bench: GNU time is needed for the peak memory (Debian's package time)")
     toilet = shutil.which("toilet")
@@ -275,7 +313,7 @@ def main():
                 for method, _ in METHODS:
                     for form in FORMATS:
                         case = Case(size, text, method, form)
-                        measure(case, builds, texts[size, text], folder, runs)
+                        measure(case, builds, texts[size, text], folder, runs, floor)
                         cases[size, text, method, form] = case
                 progress(f"{size} {text} measured")
 
@@ -343,11 +381,28 @@ def main():
                 if k == 1 and not case.same_output and case.method != "random":
                     note = "  (output differs from A's)"
                 r = case.ratio(k)
+                if r > 2 and k == 0 and case.floor is not None and case.floor_same:
+                    verdict = f"over 2, within 1.2 of its floor: {goal(floor_ratio(case), 1.2)}"
+                else:
+                    verdict = goal(r, 2, k)
                 print(f"{letter(k)}{case.size:4} {case.text:7} "
                       f"{case.method:8} {case.form:6} {case.output_bytes[k] / 1e6:9.1f} "
                       f"{ms(case.fade[k]):8.1f} {ms(case.cat[k]):8.1f} {r:8.2f}  "
-                      f"{goal(r, 2, k)}{note}")
+                      f"{verdict}{note}")
         print()
+
+        floored = [case for case in cases.values() if case.floor is not None]
+        if floored:
+            print(f"Random Colors beside its floor, {floor}: the least its output takes, in the "
+                  f"same rounds")
+            print(f"{'size':4} {'text':7} {'format':6} {'floor ms':>8} {'floor/cat':>9} "
+                  f"{'fade/floor':>10} {'fade/cat':>8}")
+            for case in floored:
+                same = "" if case.floor_same else "  (the floor's output differs: no floor)"
+                print(f"{case.size:4} {case.text:7} {case.form:6} {ms(case.floor):8.1f} "
+                      f"{median_ratio(case.floor, case.cat[0]):9.2f} "
+                      f"{floor_ratio(case):10.2f} {case.ratio(0):8.2f}{same}")
+            print()
 
         for k, build in enumerate(builds):
             print("peak memory, MB" + (f", {'AB'[k]}" if len(builds) > 1 else "") +
