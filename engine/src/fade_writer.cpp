@@ -352,6 +352,13 @@ public:
             detail::FadeColors::Position colors = colors_.Now();
             // Where four units can be read: before the last three.
             const Char* const wide = state.end - std::min<std::ptrdiff_t>(state.end - state.in, 3);
+            // Runs of characters that surely fit, each reading at most four units and storing
+            // at most kRoomPerCharacter, counted down with no other test; then one at a time.
+            while (const std::size_t surely = SurelyFit(state.in, wide, out, last)) {
+                for (std::size_t k = 0; k < surely; ++k) {
+                    out = Character<false>(state, colors, out);
+                }
+            }
             while (state.in < wide && out <= last) {
                 out = Character<false>(state, colors, out);
             }
@@ -386,6 +393,17 @@ private:
         // last break.
         bool Colored() const { return in != afterBreak; }
     };
+
+    // How many characters can be written one after another from `in` to `out` with no test:
+    // none reads past `wide`, where four units can no longer be read, nor starts past `last`.
+    static std::size_t SurelyFit(const Char* in, const Char* wide, const Char* out,
+                                 const Char* last) {
+        if (in >= wide || out > last) {
+            return 0;
+        }
+        return std::min(static_cast<std::size_t>(wide - in) / 4,
+                        static_cast<std::size_t>(last - out) / kRoomPerCharacter + 1);
+    }
 
     // The character at `state.in`, `Tail` when fewer than four units can be read from its start,
     // where its length is cut at the text's end and it is copied unit by unit.

@@ -40,9 +40,10 @@ namespace lumivane::detail {
 // three parts start with are dropped. So "FFFF" (FF, FF, 00) shows as #FFFF00, "1000000" (100,
 // 000, 000) as #100000. Worked out here for each count of digits, with no loop.
 constexpr std::uint32_t ShownColor(std::uint32_t value, int digits) {
-    // Four to six digits, the commonest by far: ab cd 00, ab cd e0, and the six as they stand.
+    // Four to six digits, the commonest by far: ab cd 00, ab cd e0, and the six as they stand,
+    // which stay within 24 bits as `value` has no more digits than these.
     if (digits >= 4 && digits <= 6) [[likely]] {
-        return value << (4 * (6 - digits)) & 0xFFFFFFU;
+        return value << (4 * (6 - digits));
     }
     return ShownColorOfOtherCounts(value, digits);
 }
