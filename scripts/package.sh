@@ -7,8 +7,7 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" desktop-file-utils appstream dpkg-dev lintian groff-base \
-    man-db
+ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}"
 build=build/package
 stage=$build/stage
 export_source_date_epoch
@@ -28,7 +27,8 @@ id=org.lumivane.lumivane
 expected=(usr/bin/lumivane usr/bin/lumivane-fade "usr/share/applications/$id.desktop"
     "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/lumivane/copyright
     usr/share/doc/lumivane/changelog.gz usr/share/doc/lumivane/README.md.gz
-    usr/share/man/man1/lumivane.1.gz usr/share/man/man1/lumivane-fade.1.gz)
+    usr/share/man/man1/lumivane.1.gz usr/share/man/man1/lumivane-fade.1.gz
+    usr/share/lintian/overrides/lumivane)
 # The sizes stand on one line, parted by spaces.
 read -ra sizes <resources/icon-sizes
 for size in "${sizes[@]}"; do
@@ -55,7 +55,21 @@ if ! report=$(desktop-file-validate "$stage/usr/share/applications/$id.desktop" 
     exit 1
 fi
 echo "desktop-file-validate: no issues"
-appstreamcli validate-tree --no-net --pedantic --strict "$stage"
+# Every finding fails, pedantic hints too, but for AppStream 1.0's wish for a homepage, which the
+# project does not have yet: that one is accepted by its name alone.
+status=0
+report=$(appstreamcli validate-tree --no-net --pedantic "$stage" 2>&1) || status=$?
+homepage='^\s*[EWIP]: [^ ]+: url-homepage-missing$'
+others=$(grep -E '^\s*[EWIP]: ' <<<"$report" | grep -vE "$homepage" || true)
+if [ -n "$others" ] || { [ "$status" -ne 0 ] && ! grep -qE "$homepage" <<<"$report"; }; then
+    echo "$report"
+    exit 1
+fi
+if grep -qE "$homepage" <<<"$report"; then
+    echo "appstreamcli validate-tree: no issues but url-homepage-missing"
+else
+    echo "appstreamcli validate-tree: no issues"
+fi
 # The manual pages as man shows them: groff's warnings, all of them, count as failures.
 for page in lumivane lumivane-fade; do
     if ! report=$(zcat "$stage/usr/share/man/man1/$page.1.gz" |
@@ -83,9 +97,10 @@ diff <(printf './%s\n' "${expected[@]}" | sort) \
 echo "Made $deb"
 cat "$build/SHA256SUMS"
 
-# Errors and warnings fail; informational tags are listed.
-lintian --info --display-info --fail-on error,warning "$deb"
-echo "lintian: no errors or warnings"
+# Errors, warnings and informational tags fail, and are explained; what lintian finds and is
+# meant stands in the package's overrides with the reason.
+lintian --info --display-info --fail-on error,warning,info "$deb"
+echo "lintian: nothing to report"
 
 # Installed and removed as a user does, where the machine allows it: as root, and with no
 # Lumivane installed already, which this would replace.
