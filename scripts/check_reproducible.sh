@@ -5,14 +5,25 @@
 # of another name and depth, later, under another umask, time zone and language, and compares
 # the two builds' files. Where they differ, diffoscope shows in which member and how. Qt for
 # Windows comes from the same cache both times: it is built once.
+# With --package, the Debian package alone.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
 
-ensure_packages diffoscope-minimal locales
+package_only=false
+case "${1:-}" in
+    "") ;;
+    --package) package_only=true ;;
+    *)
+        echo "usage: $0 [--package]" >&2
+        exit 2
+        ;;
+esac
 
-release_files=(build/package/*.deb build/package/SHA256SUMS build/windows/*.zip
-    build/windows/*-setup.exe build/windows/SHA256SUMS)
+ensure_packages "${REPRODUCIBLE_PACKAGES[@]}"
+
+release_files=(build/package/*.deb build/package/SHA256SUMS)
+$package_only || release_files+=(build/windows/*.zip build/windows/*-setup.exe build/windows/SHA256SUMS)
 for file in "${release_files[@]}"; do
     [ -f "$file" ] || { echo "$file is missing: run scripts/package.sh and scripts/windows.sh first" >&2; exit 1; }
 done
@@ -39,8 +50,10 @@ echo "Building the release again in $second: umask $other_umask, TZ=Pacific/Kiri
     export TZ=Pacific/Kiritimati LC_ALL=de_DE.UTF-8
     bash scripts/package.sh >"$second.package.log" 2>&1 ||
         { cat "$second.package.log" >&2; exit 1; }
-    bash scripts/windows.sh >"$second.windows.log" 2>&1 ||
-        { cat "$second.windows.log" >&2; exit 1; }
+    if ! $package_only; then
+        bash scripts/windows.sh >"$second.windows.log" 2>&1 ||
+            { cat "$second.windows.log" >&2; exit 1; }
+    fi
 )
 
 differ=0
@@ -54,4 +67,5 @@ for file in "${release_files[@]}"; do
     fi
 done
 [ "$differ" = 0 ] || { echo "The second build differs from the first" >&2; exit 1; }
-cat build/package/SHA256SUMS build/windows/SHA256SUMS
+cat build/package/SHA256SUMS
+$package_only || cat build/windows/SHA256SUMS

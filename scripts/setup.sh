@@ -52,6 +52,19 @@ TEST_PACKAGES=("${TEST_LIBRARIES[@]}" "${DESKTOP_PACKAGES[@]}")
 # shellcheck disable=SC2034
 X86_32_PACKAGES=(g++-multilib googletest qemu-user)
 
+# What lint.sh checks the sources with, what package.sh checks the package with, and what
+# check_reproducible.sh compares two builds with and builds in German with.
+# shellcheck disable=SC2034
+LINT_PACKAGES=(shellcheck clang-tidy)
+# shellcheck disable=SC2034
+PACKAGE_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev lintian groff-base man-db)
+# shellcheck disable=SC2034
+REPRODUCIBLE_PACKAGES=(diffoscope-minimal locales)
+# The release the Windows release is made on: Debian 13, whose Qt tools (moc, rcc, uic) are of
+# the long-term Qt 6.8 that Qt for Windows is built from, as a cross build of Qt needs.
+# shellcheck disable=SC2034
+WINDOWS_RELEASE_CODENAME=trixie
+
 # The web's rich-text editors that a desktop test pastes into (tests/editors), at the versions its
 # package-lock.json pins, with Node.js and Debian's Chromium to run them. npm comes with some
 # builds of Node.js and as a package of its own with Debian's; npm ci runs again only when the
@@ -74,4 +87,10 @@ export_source_date_epoch() {
         SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
     fi
     export SOURCE_DATE_EPOCH
+}
+
+# The folder outside the checkout where what takes long to make is kept between runs: Qt for
+# Windows, and the roots of the other Debian release.
+lumivane_cache() {
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/lumivane"
 }

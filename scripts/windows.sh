@@ -11,7 +11,19 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
+source scripts/debian_root.sh
 source scripts/windows_qt.sh
+
+# Made on Debian 13 (setup.sh says why): on another release in Debian 13's root, from which the
+# zip, the installer and their checksums come back.
+if [ "$(debian_codename)" != "$WINDOWS_RELEASE_CODENAME" ]; then
+    echo "The Windows release is made in $(debian_name "$WINDOWS_RELEASE_CODENAME")'s root"
+    ensure_debian_root "$WINDOWS_RELEASE_CODENAME"
+    sync_into_debian_root "$WINDOWS_RELEASE_CODENAME"
+    in_debian_root "$WINDOWS_RELEASE_CODENAME" bash scripts/windows.sh
+    copy_windows_release_from_root "$WINDOWS_RELEASE_CODENAME"
+    exit 0
+fi
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 export_source_date_epoch
