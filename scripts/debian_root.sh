@@ -65,6 +65,8 @@ in_debian_root() {
         set -e
         root=$1
         shift
+        # The root a mount of its own, as / is, so that a mount namespace can be made inside.
+        mount --bind "$root" "$root"
         mount -t proc proc "$root/proc"
         mount --rbind /sys "$root/sys"
         mount --rbind /dev "$root/dev"
