@@ -15,11 +15,23 @@ namespace lumivane::bench {
 
 enum class Clock { Real, Processor };
 
+// Whether a run measured nothing. Google Benchmark 1.8 replaced Run's error_occurred with
+// skipped, which is also set by SkipWithMessage (Debian 12 has 1.7.1, Debian 13 1.9.1): the
+// run's own members say which it has, so no version number is needed.
+template <typename BenchmarkRun>
+bool Skipped(const BenchmarkRun& run) {
+    if constexpr (requires { run.skipped; }) {
+        return static_cast<bool>(run.skipped);  // NotSkipped is 0
+    } else {
+        return run.error_occurred;
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !Skipped(run)) {
                 const auto iterations = static_cast<double>(run.iterations);
                 real_[run.benchmark_name()] = run.real_accumulated_time / iterations;
                 processor_[run.benchmark_name()] = run.cpu_accumulated_time / iterations;

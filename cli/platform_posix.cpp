@@ -154,9 +154,12 @@ int Replace(const std::string& from, const std::string& to) {
         return -1;
     }
     const std::size_t slash = to.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : to.substr(0, slash);
+    std::string folder = ".";
+    if (slash == 0) {
+        folder = "/";
+    } else if (slash != std::string::npos) {
+        folder = to.substr(0, slash);
+    }
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return 0;

@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/setup.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev
+ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-dev
 seconds=${1:-${LUMIVANE_FUZZ_SECONDS:-30}}
 
 # Only the fuzz targets are built.

@@ -57,6 +57,13 @@ private:
     }
     // Tabs on until the focus reaches a widget that `wanted` accepts; false after a full round.
     static bool tabUntil(const std::function<bool(QWidget*)>& wanted);
+    // Activates `window` as the desktop does when it opens or returns to it, and waits until
+    // the window system says so: on the offscreen platform activation arrives as an event. Not
+    // QTest::qWaitForWindowActive, which takes a dialog for active while its parent window is.
+    [[nodiscard]] static bool activate(QWidget* window) {
+        window->activateWindow();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    }
 };
 
 bool WindowKeyboardTest::tabUntil(const std::function<bool(QWidget*)>& wanted) {
@@ -252,7 +259,7 @@ void WindowKeyboardTest::keyboardAloneWalksTheTypicalRoad() {
     const auto chooseByKeyboard = [this](const QString& color) {
         AnswerNextDialog([color](QWidget* dialog) {
             // The desktop activates a new dialog; on the offscreen platform the test does.
-            QApplication::setActiveWindow(dialog);
+            QVERIFY(activate(dialog));
             QVERIFY(tabUntil([](QWidget* focus) {
                 auto* field = qobject_cast<QLineEdit*>(focus);
                 return field != nullptr && field->text().startsWith(u'#');
@@ -265,11 +272,11 @@ void WindowKeyboardTest::keyboardAloneWalksTheTypicalRoad() {
     chooseByKeyboard("#000000");
     press(Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(driver_->Control<Swatch>("txtStart")->Color(), 0x00000000);
-    QApplication::setActiveWindow(window_.get());  // back from the dialog, as on the desktop
+    QVERIFY(activate(window_.get()));  // back from the dialog, as on the desktop
     chooseByKeyboard("#FFFFFF");
     press(Qt::Key_E, Qt::AltModifier);
     QTRY_COMPARE(driver_->Control<Swatch>("txtEnd")->Color(), 0x00FFFFFF);
-    QApplication::setActiveWindow(window_.get());
+    QVERIFY(activate(window_.get()));
     QCOMPARE(dialogsSeen_.size(), 2);
 
     press(Qt::Key_A, Qt::AltModifier);

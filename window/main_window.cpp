@@ -370,7 +370,8 @@ void MainWindow::Exit() {
 
 void MainWindow::ToggleArrows() {
     const bool show = !arrowsShown;
-    arrows_->SetShown(show);
+    // The constructor makes the arrows, which the check cannot see from here.
+    arrows_->SetShown(show);  // NOLINT(bugprone-unchecked-optional-access)
     arrowsShown = show;
     if (show) {
         ShowMessage(

@@ -78,10 +78,9 @@ QString FailureSentence(const QString& fatal) {
         }
         return QStringLiteral("Qt has no platform plugin \"%1\".").arg(plugin);
     }
-    const bool noDisplay = std::any_of(
-        startupMessages.begin(), startupMessages.end(), [](const StartupMessage& message) {
-            return message.text.contains(QLatin1StringView("even though it was found"));
-        });
+    const bool noDisplay = std::ranges::any_of(startupMessages, [](const StartupMessage& message) {
+        return message.text.contains(QLatin1StringView("even though it was found"));
+    });
     if (noDisplay) {
         return QStringLiteral("no display could be opened; Lumivane needs a graphical desktop.");
     }

@@ -133,8 +133,9 @@ TextArea::Rewrite::~Rewrite() {
     if (!cursor_) {
         return;
     }
-    cutter_.Finish([this](const DisplayPiece& piece) { Write(piece); });
-    area_.EndAfresh(*cursor_);
+    QTextCursor& cursor = *cursor_;
+    cutter_.Finish([this, &cursor](const DisplayPiece& piece) { Write(cursor, piece); });
+    area_.EndAfresh(cursor);
     area_.moveCursor(QTextCursor::Start);
 }
 
@@ -142,17 +143,18 @@ void TextArea::Rewrite::Append(QStringView part) {
     if (!cursor_) {
         cursor_ = area_.BeginAfresh();
     }
-    cutter_.Add(part, [this](const DisplayPiece& piece) { Write(piece); });
+    QTextCursor& cursor = *cursor_;
+    cutter_.Add(part, [this, &cursor](const DisplayPiece& piece) { Write(cursor, piece); });
 }
 
-void TextArea::Rewrite::Write(const DisplayPiece& piece) {
+void TextArea::Rewrite::Write(QTextCursor& cursor, const DisplayPiece& piece) {
     const qsizetype units = ShownUnits(piece);
     if (units > room_) {
         room_ = 0;
         return;
     }
     room_ -= units;
-    lumivane::Write(*cursor_, piece);
+    lumivane::Write(cursor, piece);
 }
 
 // A new whole text starts afresh, from an empty store: typing is not undone past it.

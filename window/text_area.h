@@ -65,7 +65,8 @@ public:
         void Append(QStringView part);
 
     private:
-        void Write(const DisplayPiece& piece);
+        // Writes `piece` at `cursor`, the document's open edit, which the first part opened.
+        void Write(QTextCursor& cursor, const DisplayPiece& piece);
 
         TextArea& area_;
         qsizetype room_;  // display units still to be written

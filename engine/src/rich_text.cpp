@@ -145,7 +145,7 @@ private:
     // ASCII, a unit to a byte: one of the span format's parts, which are short (static_assert).
     void AppendAscii(std::string_view ascii) {
         std::array<char16_t, kMostAsciiUnits> units{};
-        std::copy(ascii.begin(), ascii.end(), units.begin());
+        std::ranges::copy(ascii, units.begin());
         Append({units.data(), ascii.size()});
     }
     static constexpr std::size_t kMostAsciiUnits = 32;
