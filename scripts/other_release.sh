@@ -3,7 +3,7 @@
 # machine's (Debian 13 on Debian 12, Debian 12 on Debian 13), or on the one that the first
 # argument names (bookworm or trixie), in a root of its own (scripts/debian_root.sh): the
 # optimised build with warnings as errors and every test, the desktop's included, shellcheck and
-# clang-tidy, and the package with lintian, made twice and compared (./scripts/test.sh --release).
+# clang-tidy, and the package with lintian, made twice and compared (./scripts/test.sh --core).
 # With --setup, only makes the root, brings it up to date and installs what that needs.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
@@ -30,5 +30,5 @@ if $setup_only; then
     in_debian_root "$codename" bash scripts/test.sh --setup
 else
     echo "$(debian_name "$codename") in $(debian_root_folder "$codename")"
-    in_debian_root "$codename" bash scripts/test.sh --release
+    in_debian_root "$codename" bash scripts/test.sh --core
 fi
