@@ -159,7 +159,8 @@ if [ "$(debian_codename)" = "$WINDOWS_RELEASE_CODENAME" ]; then
     stage "setup for Windows" ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 fi
 stage "Qt for Windows' source" start_windows_qt
-stage "setup" ensure_packages "${TEST_PACKAGES[@]}" "${X86_32_PACKAGES[@]}"
+stage "setup" ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${X86_32_PACKAGES[@]}" \
+    "${LINT_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}" "${REPRODUCIBLE_PACKAGES[@]}"
 stage "setup of the web editors" ensure_editors
 selection=()
 stage "optimised build and tests" build_and_test release
