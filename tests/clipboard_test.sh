@@ -7,7 +7,9 @@
 # comes in through Paste; after Original Fade, Generate and Copy, a GTK 3 and a GTK 4 program
 # (clipboard_reader.py) each read exactly the markup, and the clipboard offers it as HTML too;
 # after Ctrl+A and Ctrl+C in the text area they read it again; Exit ends the program with
-# status 0, and the folders are empty afterwards (fontconfig's own font cache aside).
+# status 0, and the folders are empty afterwards (fontconfig's own font cache aside). On weston,
+# the test learns from weston's log of the messages between the clients and itself when a click
+# reaches the program and when the copied text has.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=support/virtual_desktop.sh
