@@ -15,14 +15,17 @@ printf 'Grüße, à la ligne: 東京 and 🌈!\nsecond line <&> \x1b[31mred?\n' 
 failures=0
 for method in original new random; do
     "$fade" -m "$method" "$work/text.txt" >"$work/font.html"
-    rm -f "$work/done"
     # The pane's command as words of its own, which tmux runs without a shell's reading, so that
     # paths with spaces stay whole; bash gets them as its arguments.
     tmux -S "$socket" -f /dev/null new-session -d -x 120 -y 10 \
-        bash -c '"$1" -m "$2" -f ansi "$3"; printf END; touch "$4"; sleep 60' pane \
-        "$fade" "$method" "$work/text.txt" "$work/done"
-    for _ in $(seq 100); do
-        [ -e "$work/done" ] && break
+        bash -c '"$1" -m "$2" -f ansi "$3"; printf END; sleep 60' pane \
+        "$fade" "$method" "$work/text.txt"
+    # tmux shows what the command wrote a moment after it was written: the pane is read once it
+    # shows END, which the command prints after the fade (or after 30 s, and the check says what
+    # it showed).
+    deadline=$((SECONDS + 30))
+    until tmux -S "$socket" capture-pane -p -t 0 >"$work/shown" && grep -qx END "$work/shown"; do
+        [ "$SECONDS" -lt "$deadline" ] || break
         sleep 0.05
     done
     tmux -S "$socket" capture-pane -e -p -t 0 >"$work/pane"

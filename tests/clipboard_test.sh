@@ -7,7 +7,9 @@
 # comes in through Paste; after Original Fade, Generate and Copy, a GTK 3 and a GTK 4 program
 # (clipboard_reader.py) each read exactly the markup, and the clipboard offers it as HTML too;
 # after Ctrl+A and Ctrl+C in the text area they read it again; Exit ends the program with
-# status 0, and the folders are empty afterwards (fontconfig's own font cache aside).
+# status 0, and the folders are empty afterwards (fontconfig's own font cache aside). On weston,
+# the test learns from weston's log of the messages between the clients and itself when a click
+# reaches the program and when the copied text has.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=support/virtual_desktop.sh
@@ -31,21 +33,33 @@ mkdir -p "$work"/{weston,readers}
 chmod 700 "$work/weston"
 
 # The desktop: how a program reaches it, where the window's client area stands on the screen,
-# and the clipboard tools.
+# and the clipboard tools. copy_in puts its argument on the clipboard as the desktop's tool does
+# and waits until the program can paste it; input_ready waits until a click or a key reaches the
+# program.
 case $desktop in
     x11)
         platform=(QT_QPA_PLATFORM=xcb)
         readers=(GDK_BACKEND=x11)
         client=(48 129)
-        copy_in() { xclip -selection clipboard -i; }
+        # The X server keeps the clipboard's owner: once xclip owns it, any program reads its text.
+        copy_in() {
+            printf '%s' "$1" | xclip -selection clipboard -i
+            await 30 "xclip's taking the clipboard" offers_text "$1"
+        }
+        offers_text() { ! program_owns_clipboard && [ "$(clipboard)" = "$1" ]; }
+        # The X server sends a click to the window under the pointer as the click comes.
+        input_ready() { :; }
         offered() { xclip -selection clipboard -t TARGETS -o; }
         html_out() { xclip -selection clipboard -t text/html -o; }
         ;;
     wayland)
+        # weston's log holds every message between the clients and weston (its scope proto),
+        # from which the test learns what reached the program and when.
         printf '[core]\nidle-time=0\n[input-method]\npath=\n' >"$work/weston/weston.ini"
         start_beside weston env XDG_RUNTIME_DIR="$work/weston" weston --shell=kiosk-shell.so \
             --backend=x11-backend.so --use-pixman --width=800 --height=600 \
-            --socket=wayland-1 --config="$work/weston/weston.ini"
+            --socket=wayland-1 --config="$work/weston/weston.ini" --logger-scopes=log,proto
+        protocol=$work/logs/weston.log
         socket=$work/weston/wayland-1
         await 30 "weston's start" test -S "$socket"
         # Qt 6.4's Wayland plugin leaves libwayland's objects, and the clipboard's data they
@@ -58,13 +72,57 @@ case $desktop in
         # xdg-mime, which under GNOME takes a text of control characters for
         # application/octet-stream, which no Paste takes for text.
         copy_in() {
-            WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston \
+            local before
+            before=$(stat -c %s "$protocol")
+            printf '%s' "$1" | WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston \
                 wl-copy --type 'text/plain;charset=utf-8'
+            await 30 "wl-copy's selection reaching the program" selection_reached "$before"
+        }
+        input_ready() {
+            await 30 "the program's getting the pointer and the keyboard back" \
+                has_pointer_and_keyboard
         }
         offered() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-paste --list-types; }
         html_out() { WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$work/weston wl-paste -t text/html; }
         ;;
 esac
+
+# The program as weston's log names it, "client 0x…": the client that titled its window
+# Lumivane. (weston 14 adds "(PID …)" after it, weston 10 does not.)
+program_client() {
+    grep -m 1 -E 'rq xdg_toplevel@[0-9]+\.set_title\("Lumivane"\)$' "$protocol" |
+        grep -oE 'client 0x[0-9a-f]+'
+}
+
+# Whether the pointer and the keyboard are the program's. A window of another program (wl-copy's,
+# wl-paste's, a reader's) takes both while it is there, and weston gives them back a moment after
+# it has gone: a click in that moment reaches no program at all.
+has_pointer_and_keyboard() {
+    local client
+    client=$(program_client) || return 1
+    grep -F "] $client " "$protocol" | awk '
+        / ev wl_pointer@[0-9]+\.enter\(/ { pointer = 1 }
+        / ev wl_pointer@[0-9]+\.leave\(/ { pointer = 0 }
+        / ev wl_keyboard@[0-9]+\.enter\(/ { keyboard = 1 }
+        / ev wl_keyboard@[0-9]+\.leave\(/ { keyboard = 0 }
+        END { exit !(pointer && keyboard) }'
+}
+
+# Whether a selection that another client set after byte $1 of weston's log has reached the
+# program: weston sends it (wl_data_device.selection) to the client that has the keyboard, and so
+# only once the program has the keyboard back from wl-copy's window.
+selection_reached() {
+    local client
+    client=$(program_client) || return 1
+    tail -c +"$(($1 + 1))" "$protocol" | awk -v program="] $client " '
+        / rq wl_data_device@[0-9]+\.set_selection\(wl_data_source@/ && !index($0, program) {
+            set = 1
+        }
+        set && index($0, program) && / ev wl_data_device@[0-9]+\.selection\(wl_data_offer@/ {
+            reached = 1
+        }
+        END { exit !reached }'
+}
 
 # The clipboard's text as a GTK program of version $1 (gtk3, gtk4) reads it; what the program
 # says on its standard error goes to $work/logs/$1.log.
@@ -77,6 +135,7 @@ read_as() {
 # The commands go by the mouse: under Xvfb, a GTK 4 program that has run leaves Qt reading the
 # Alt key as no modifier at all (Control still works), so Alt with a letter would type the letter.
 click() {
+    input_ready
     xdotool mousemove $((client[0] + $1)) $((client[1] + $2)) click 1
     wait_idle 30
 }
@@ -132,12 +191,12 @@ wait_idle 30
 
 # Paste takes the desktop's text, and Copy hands it back.
 text="Grüße, é 🌈"
-printf '%s' "$text" | copy_in
+copy_in "$text"
 press cmdPaste cmdCopy
 expect_clipboard "Paste and Copy" "$text"
 
 # Original Fade, Generate and Copy: the markup of the three characters, HTML on offer too.
-printf '%s' "é🌈a" | copy_in
+copy_in "é🌈a"
 press cmdPaste original_fade cmdGenerate cmdCopy
 markup="<FONT COLOR=#0000FF>é</FONT><FONT COLOR=#5555AA>🌈</FONT><FONT COLOR=#AAAA55>a</FONT>"
 expect_clipboard "Generate and Copy" "$markup"
@@ -147,23 +206,24 @@ offered | grep -x "text/html" >/dev/null ||
 # Control characters and a noncharacter: the HTML holds none of them raw (each is U+FFFD), so
 # that an HTML5 parser finds no error in what a rich-text editor is handed.
 copied_html_ends_with() { html_out 2>/dev/null >"$work/copied.html" && grep -q "$1" "$work/copied.html"; }
-printf 'a\vb\x1b\x07\xef\xb7\x90 z' | copy_in
+copy_in $'a\vb\x1b\x07\xef\xb7\x90 z'
 press cmdPaste cmdGenerate cmdCopy
 await 30 "Copy of a text with control characters" copied_html_ends_with '>z</[a-z]*></[a-z]*>$'
 /usr/bin/python3 "$here/html5_errors.py" --fragment "$work/copied.html" ||
     fail "the HTML that Copy offers is not clean HTML5: $(cat -v "$work/copied.html")"
-printf '%s' "é🌈a" | copy_in
+copy_in "é🌈a"
 press cmdPaste cmdGenerate cmdCopy
 expect_clipboard "Generate and Copy again" "$markup"
 
 # The text area's own Ctrl+C of a selection.
-printf 'something else' | copy_in
+copy_in 'something else'
 keys ctrl+a ctrl+c
 expect_clipboard "Ctrl+A and Ctrl+C in the text area" "$markup"
 
 # Exit ends the program, successfully, having said nothing.
 # shellcheck disable=SC2086 # the two numbers of a place
 set -- ${at[cmdExit]}
+input_ready
 xdotool mousemove $((client[0] + $1)) $((client[1] + $2)) click 1
 program_ended 10 || fail "the program is still running 10 s after Exit"
 [ "$app_status" = 0 ] || fail "the program exited with status $app_status"

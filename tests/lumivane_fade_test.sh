@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # lumivane-fade ($1) as a shell user meets it: its exit statuses and messages for every kind of
 # failure, pipes, -o, a full device and a full file system, and what it writes when all is well.
-# $2 is the project's version, which --version must print.
+# $2 is the project's version, which --version must print. With a third argument,
+# without-mount-namespaces, it runs where no mount namespace can be made, as in a container that
+# refuses them: root runs it without CAP_SYS_ADMIN (which no other user has anyway).
 set -euo pipefail
+if [ "${3:-}" = without-mount-namespaces ] && unshare -m true 2>/dev/null; then
+    exec setpriv --inh-caps=-sys_admin --bounding-set=-sys_admin bash "$0" "$@"
+fi
 fade=$(readlink -f "$1")
 version=$2
 work=$(mktemp -d)
@@ -99,22 +104,21 @@ done
 expect ab.txt 1 "lumivane-fade: no-such-folder/page.html: no temporary file could be made beside \
 it (No such file or directory), so nothing was written" -- -o no-such-folder/page.html ab.txt
 
-# A folder where no temporary file can be made: read-only, in a mount namespace of its own
-# where the test may make one (root writes into any folder), else without write permission.
+# A folder where no temporary file can be made: one without write permission. Root, whom no
+# permission stops, runs the program without the capability that passes them by, and so meets
+# the folder as any user does; that needs no mount namespace, which a container may refuse.
 mkdir locked
 printf 'old page' >locked/page.html
-if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
-    locked=(unshare -m sh -c 'mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" &&
-        exec "$@"' "$work/locked")
-else
-    chmod 555 locked
-    locked=()
+chmod 555 locked
+locked=()
+if [ "$(id -u)" -eq 0 ]; then
+    locked=(setpriv --inh-caps=-dac_override --bounding-set=-dac_override)
 fi
 got=0
 "${locked[@]}" "$fade" -o locked/page.html ab.txt 2>err || got=$?
 chmod 755 locked
 [ "$got" = 1 ] || fail "a locked folder gave status $got"
-grep -Eq '^lumivane-fade: locked/page.html: no temporary file could be made beside it \((Read-only file system|Permission denied)\), so nothing was written$' err ||
+grep -Eq '^lumivane-fade: locked/page.html: no temporary file could be made beside it \(Permission denied\), so nothing was written$' err ||
     fail "a locked folder said '$(cat err)'"
 [ "$(cat locked/page.html)" = "old page" ] || fail "a locked folder's page changed"
 

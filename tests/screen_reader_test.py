@@ -19,31 +19,36 @@ from gi.repository import Atspi, GLib  # noqa: E402
 DESCRIPTION_HINT = "This is the description of the currently selected fade method."
 ORIGINAL_FADE = "The original color fading that blends 2 selected colors together."
 
-# name: (role, description); every control that shows a caption is named by exactly that.
+# name: (role, description); every control that shows a caption is named by exactly that. A role
+# is compared as what it is, not by its name: the library's names differ between its releases
+# (at-spi2-core 2.56 calls the push button "button").
 EXPECTED = {
-    "Lumivane banner": ("image", "Lumivane: colour fades for your web pages"),
-    "Text to fade": ("text", ""),
-    "Start colour": ("image", "#0000FF"),
-    "End colour": ("image", "#FFFF00"),
-    "Sample colour 1 of 8": ("image", ""),
-    "Sample colour 8 of 8": ("image", ""),
-    "Start Color": ("push button", "Select The Start Color"),
-    "End Color": ("push button", "Select the End Color"),
+    "Lumivane banner": (Atspi.Role.IMAGE, "Lumivane: colour fades for your web pages"),
+    "Text to fade": (Atspi.Role.TEXT, ""),
+    "Start colour": (Atspi.Role.IMAGE, "#0000FF"),
+    "End colour": (Atspi.Role.IMAGE, "#FFFF00"),
+    "Sample colour 1 of 8": (Atspi.Role.IMAGE, ""),
+    "Sample colour 8 of 8": (Atspi.Role.IMAGE, ""),
+    "Start Color": (Atspi.Role.PUSH_BUTTON, "Select The Start Color"),
+    "End Color": (Atspi.Role.PUSH_BUTTON, "Select the End Color"),
     "Generate!": (
-        "push button",
+        Atspi.Role.PUSH_BUTTON,
         "Turns the text into markup in which every character has a colour of its own",
     ),
-    "Sample Fade": ("push button", "Choose a fading method, then click here to see a sample."),
-    "Copy": ("push button", "Copys Text to the Clipboard"),
-    "Paste": ("push button", "Pastes Text from the Clipboard to the Text Area"),
-    "Clear Text": ("push button", "This Will Clear The Text Area"),
-    "Exit": ("push button", "Exits The Program"),
-    "Fade method": ("list", "What do you want to do to your text?"),
-    "Choose Method:": ("label", ""),
-    "Description": ("panel", ""),
-    "Method Description Will Appear Here": ("label", DESCRIPTION_HINT),
-    "1": ("label", "Step 1: choose a method"),
-    "6": ("label", "Step 6: generate the markup"),
+    "Sample Fade": (
+        Atspi.Role.PUSH_BUTTON,
+        "Choose a fading method, then click here to see a sample.",
+    ),
+    "Copy": (Atspi.Role.PUSH_BUTTON, "Copys Text to the Clipboard"),
+    "Paste": (Atspi.Role.PUSH_BUTTON, "Pastes Text from the Clipboard to the Text Area"),
+    "Clear Text": (Atspi.Role.PUSH_BUTTON, "This Will Clear The Text Area"),
+    "Exit": (Atspi.Role.PUSH_BUTTON, "Exits The Program"),
+    "Fade method": (Atspi.Role.LIST, "What do you want to do to your text?"),
+    "Choose Method:": (Atspi.Role.LABEL, ""),
+    "Description": (Atspi.Role.PANEL, ""),
+    "Method Description Will Appear Here": (Atspi.Role.LABEL, DESCRIPTION_HINT),
+    "1": (Atspi.Role.LABEL, "Step 1: choose a method"),
+    "6": (Atspi.Role.LABEL, "Step 6: generate the markup"),
 }
 
 
@@ -75,13 +80,13 @@ def controls(node):
 def check_tree(program):
     seen = {}
     for control in controls(program):
-        seen.setdefault(control.get_name(), (control.get_role_name(), control.get_description()))
+        seen.setdefault(control.get_name(), (control.get_role(), control.get_description()))
     for name, (role, description) in EXPECTED.items():
         if name not in seen:
             fail(f"no control named {name!r}; the names are {sorted(seen)}")
         seen_role, seen_description = seen[name]
         if seen_role != role:
-            fail(f"{name!r} has the role {seen_role!r}, not {role!r}")
+            fail(f"{name!r} has the role {seen_role.value_nick}, not {role.value_nick}")
         if seen_description != description:
             fail(f"{name!r} has the description {seen_description!r}, not {description!r}")
     print(f"screen reader: {len(EXPECTED)} controls read as expected")

@@ -38,6 +38,7 @@ start_beside chromium chromium --no-sandbox --disable-gpu --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
     --user-data-dir="$work/profile" --enable-logging=stderr --v=0 --window-position=0,530 \
     --window-size=1000,230 "file://$page"
+chromium=${background[-1]}
 log=$work/logs/chromium.log
 # Clicks into the page until it says that it has the focus: Chromium shows its window before
 # the page is ready.
@@ -50,6 +51,11 @@ await 60 "the page's focus" focused
 xdotool key ctrl+v
 await 30 "the paste into Chromium" grep -q PASTED "$log"
 grep -o 'PASTED .*\]\]' "$log" | tail -n 1 | sed 's/^PASTED //' >"$work/shown.json"
+# Chromium's helper processes write into its profile until they have gone: the test's folder is
+# removed only after them.
+kill "$chromium"
+chromium_gone() { ! pgrep -f -- "--user-data-dir=$work/profile" >/dev/null; }
+await 30 "Chromium's end" chromium_gone
 echo "Chromium shows, character by character:"
 cat "$work/shown.json"
 
@@ -57,7 +63,7 @@ cat "$work/shown.json"
 /usr/bin/python3 - "$work/copied.html" "$work/shown.json" <<'CHECK'
 import html as markup, json, re, sys
 copied = open(sys.argv[1], encoding="utf-8", newline="").read()
-runs = re.findall(r'<font color="#([0-9A-F]{6})"><span style="color:#\1">(.*?)</span></font>',
+runs = re.findall(r'<span style="color:#([0-9A-F]{6})"><font color="#\1">(.*?)</font></span>',
                   copied, re.S)
 shown = json.load(open(sys.argv[2], encoding="utf-8"))
 expected = [(c, "rgb(%d, %d, %d)" % tuple(int(h[i:i + 2], 16) for i in (0, 2, 4)))
