@@ -85,18 +85,21 @@ windows_qt_source() {
         return
     fi
     if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-        local as_root=()
+        # The machine's own release, whose source is the Qt of its qt6-base-dev-tools, which the
+        # cross build needs of the same version.
+        local release as_root=()
+        release=$(. /etc/os-release && echo "$VERSION_CODENAME")
         [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-        "${as_root[@]}" tee /etc/apt/sources.list.d/lumivane-debian-source.sources >/dev/null <<'SOURCES'
+        "${as_root[@]}" tee /etc/apt/sources.list.d/lumivane-debian-source.sources >/dev/null <<SOURCES
 Types: deb-src
 URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
+Suites: $release $release-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
 Types: deb-src
 URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
+Suites: $release-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
