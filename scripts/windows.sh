@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows release from Debian: both programs cross-built for 64-bit Windows with
-# MinGW-w64 (warnings as errors), against Qt for Windows built from Debian's own qt6-base source,
-# the same Qt 6.4.2 as the Debian build. Writes into build/windows/:
+# MinGW-w64 (warnings as errors), against Qt for Windows built from Debian's own qt6-base source:
+# Qt 6.8, a long-term release, Debian 13's, which is therefore where the release is made (the
+# cross build runs the machine's own Qt tools, of the same version). Writes into build/windows/:
 #   lumivane-VERSION-windows-x86_64.zip   the programs and all they need, to unpack anywhere
 #   lumivane-VERSION-setup.exe            an installer for all users, into Program Files
 # Installs what is missing. Qt is built once into a cache outside the checkout
@@ -39,6 +40,12 @@ if [ -f build/windows/CMakeCache.txt ] &&
     fresh=(--fresh)
 fi
 cmake --preset windows "${fresh[@]}" >/dev/null
+# rcc writes SOURCE_DATE_EPOCH, the commit's time, into the resources, and the build does not know
+# to write them again when the commit alone has changed: they are written again when it has.
+if [ "$(cat build/windows/source-date-epoch 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+    find build/windows -path '*/.qt/rcc/*.qrc' -exec touch {} +
+    echo "$SOURCE_DATE_EPOCH" >build/windows/source-date-epoch
+fi
 cmake --build --preset windows
 
 out=build/windows
@@ -47,8 +54,12 @@ rm -rf "$out/stage" "$out"/lumivane-*.zip "$out"/lumivane-*-setup.exe
 mkdir -p "$stage/platforms" "$stage/styles"
 x86_64-w64-mingw32-strip -o "$stage/lumivane.exe" build/windows/lumivane.exe
 x86_64-w64-mingw32-strip -o "$stage/lumivane-fade.exe" build/windows/lumivane-fade.exe
+# The platform plugin, and the styles of Windows' own look, both in one plugin since Qt 6.8: Qt
+# takes its Windows 11 style on Windows 11 and its Vista style on Windows 10 (and under wine,
+# which says it is Windows 10). Without the plugin the window would have the look of Windows 95,
+# Qt's own "Windows" style.
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+cp "$qt/plugins/styles/qmodernwindowsstyle.dll" "$stage/styles/"
 
 # The DLLs that Windows 10 and 11 themselves provide (in System32, or as the API sets that the
 # loader resolves, api-ms-win-*), which the release does not ship: those that the programs, Qt
@@ -57,8 +68,8 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 # whatever the case of its name, so they are compared in lower case.
 windows_dlls=(kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll shlwapi.dll ole32.dll
     oleaut32.dll comdlg32.dll imm32.dll uxtheme.dll dwmapi.dll shcore.dll version.dll winmm.dll
-    ws2_32.dll mpr.dll netapi32.dll authz.dll userenv.dll wtsapi32.dll d3d9.dll d3d11.dll dxgi.dll
-    dwrite.dll msvcrt.dll api-ms-win-core-synch-l1-2-0.dll api-ms-win-core-winrt-l1-1-0.dll
+    ws2_32.dll mpr.dll netapi32.dll authz.dll userenv.dll wtsapi32.dll setupapi.dll d3d9.dll
+    d3d11.dll d3d12.dll dxgi.dll dwrite.dll msvcrt.dll api-ms-win-core-synch-l1-2-0.dll api-ms-win-core-winrt-l1-1-0.dll
     api-ms-win-core-winrt-string-l1-1-0.dll)
 declare -A windows_dll=()
 for dll in "${windows_dlls[@]}"; do
@@ -143,11 +154,13 @@ mkdir "$stage/Qt-patches"
 cp "${WINDOWS_QT_PATCHES[@]}" "$stage/Qt-patches/"
 qt_version=$(windows_qt_version)
 qt_package_version=$(windows_qt_package_version)
+qt_release=$(dpkg-parsechangelog -l "$(windows_qt_source)/debian/changelog" -S Distribution)
 {
-    echo "Lumivane $version for Windows uses Qt $qt_version (Qt Core, Qt GUI, Qt Widgets"
-    echo "and the Windows platform and style plugins), under the GNU Lesser General Public"
-    echo "License 3.0 (Qt-LGPL-3.0.txt). It was built from Debian's source package qt6-base"
-    echo "$qt_package_version, which apt-get source qt6-base brings, with our changes: the"
+    echo "Lumivane $version for Windows uses Qt $qt_version (Qt Core, Qt GUI, Qt Widgets,"
+    echo "the Windows platform plugin and the plugin of the Windows 11 and Vista styles),"
+    echo "under the GNU Lesser General Public License 3.0 (Qt-LGPL-3.0.txt). It was built"
+    echo "from Debian's source package qt6-base $qt_package_version of Debian's release"
+    echo "$qt_release, which apt-get source qt6-base brings there, with our changes: the"
     echo "patches in the folder Qt-patches, each of which says what it changes and why,"
     echo
     for patch in "${WINDOWS_QT_PATCHES[@]}"; do

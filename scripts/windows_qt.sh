@@ -15,17 +15,18 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils
 # SQL, network, printing, XML, tablets). Wintab's header, which tablets need, is not in Debian's
 # source. The widgets, dialogs and documents the window never shows are left out too: on a
 # machine of two cores they are a third of Qt's build time. The colour dialog is Windows' own;
-# the input dialog stays, since the Windows style's header takes it.
+# the input dialog stays, since the Windows style's header takes it, and so do the graphics view
+# (its drop shadow effect), the command link button and style sheets, which Qt 6.8's Windows 11
+# style takes without asking whether they are there.
 WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -qt-host-path /usr -release -nomake examples -nomake tests
     -no-opengl -no-dbus -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
     -no-feature-xml -no-feature-tabletevent
-    -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
+    -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
     -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-wizard -no-feature-fontcombobox
     -no-feature-lcdnumber -no-feature-dial -no-feature-keysequenceedit -no-feature-columnview
     -no-feature-undoview -no-feature-splashscreen -no-feature-datawidgetmapper
-    -no-feature-commandlinkbutton -no-feature-textbrowser -no-feature-tablewidget
-    -no-feature-treewidget -no-feature-style-stylesheet
+    -no-feature-textbrowser -no-feature-tablewidget -no-feature-treewidget
     -no-feature-filedialog -no-feature-fontdialog -no-feature-colordialog -no-feature-progressdialog
     -no-feature-errormessage -no-feature-fscompleter
     -no-feature-undocommand -no-feature-undostack -no-feature-undogroup
@@ -38,8 +39,8 @@ WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -qt-host-path /usr -release -nomake exa
 WINDOWS_QT_CMAKE_OPTIONS=(-DQT_USE_DEFAULT_CMAKE_OPTIMIZATION_FLAGS=ON -DCMAKE_C_FLAGS_RELEASE=-O1
     -DCMAKE_CXX_FLAGS_RELEASE=-O1)
 # What the programs take of that build: the libraries, the entry point of a program of the
-# desktop (WinMain), and the two plugins.
-WINDOWS_QT_TARGETS=(Widgets EntryPointImplementation QWindowsIntegrationPlugin QWindowsVistaStylePlugin)
+# desktop (WinMain), the platform plugin and the plugin of the Windows 11 and Vista styles.
+WINDOWS_QT_TARGETS=(Widgets EntryPointImplementation QWindowsIntegrationPlugin QModernWindowsStylePlugin)
 
 # The flags of every build type, for Qt's source in the folder $1 built in the folder $2, given to
 # CMake as CFLAGS, CXXFLAGS and LDFLAGS since Qt's configure takes no option with a space in it:
@@ -63,40 +64,62 @@ windows_qt_patches_key() {
     cat "${WINDOWS_QT_PATCHES[@]}" | sha256sum | cut -c1-16
 }
 
-# Debian's qt6-base source with our patches, unpacked once into the cache; a deb-src entry is
-# added for it where the machine has none. Unpacked again from the cache's download where the
-# patches have changed since.
+# The Qt of the release: 6.8, a long-term release, Debian 13's; the options, the targets and the
+# patches above are its own. Its cross build runs the machine's own Qt tools (moc, rcc, uic),
+# which must be of the same version as the source: the release is made on Debian 13, from its
+# own source of the Qt its tools are.
+WINDOWS_QT_SERIES=6.8
+
+# "6.8.2": the version of the machine's Qt tools.
+windows_qt_tools_version() {
+    /usr/lib/qt6/libexec/moc -v | sed -n 's/^moc //p'
+}
+
+# Debian's qt6-base source of the Qt that the machine's tools are, with our patches, unpacked once
+# into the cache; a deb-src entry of the machine's release is added for it where the machine has
+# none. Unpacked again from the cache's download where the patches have changed since; downloaded
+# again where the tools are of another Qt.
 windows_qt_source() {
-    local cache
+    local cache tools
     cache=$(windows_cache)/qt6-base-source
+    tools=$(windows_qt_tools_version)
+    if [ "${tools%.*}" != "$WINDOWS_QT_SERIES" ]; then
+        echo "The Windows release is made with Qt $WINDOWS_QT_SERIES, by Qt's tools of the same" \
+            "version, which Debian 13 has; this machine's are Qt ${tools:-(none)}'s: run" \
+            "scripts/windows.sh on Debian 13" >&2
+        return 1
+    fi
     local source patched
     patched=$(windows_qt_patches_key)
-    source=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit 2>/dev/null || true)
+    source=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-${tools}[+~]*" -print -quit 2>/dev/null || true)
     if [ -n "$source" ] && [ "$(cat "$source/.unpacked" 2>/dev/null)" = "$patched" ]; then
         echo "$source"
         return
     fi
     local dsc
-    dsc=$(find "$cache" -maxdepth 1 -name 'qt6-base_*.dsc' -print -quit 2>/dev/null || true)
+    dsc=$(find "$cache" -maxdepth 1 -name "qt6-base_${tools}[+~]*.dsc" -print -quit 2>/dev/null || true)
     if [ -n "$dsc" ]; then
-        rm -rf "$source"
+        find "$cache" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
         (cd "$cache" && dpkg-source -q -x "$(basename "$dsc")" >&2)
         windows_qt_patch "$cache" "$patched"
         return
     fi
     if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-        local as_root=()
+        # The machine's own release, whose source is the Qt of its qt6-base-dev-tools, which the
+        # cross build needs of the same version.
+        local release as_root=()
+        release=$(. /etc/os-release && echo "$VERSION_CODENAME")
         [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-        "${as_root[@]}" tee /etc/apt/sources.list.d/lumivane-debian-source.sources >/dev/null <<'SOURCES'
+        "${as_root[@]}" tee /etc/apt/sources.list.d/lumivane-debian-source.sources >/dev/null <<SOURCES
 Types: deb-src
 URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
+Suites: $release $release-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
 Types: deb-src
 URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
+Suites: $release-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
@@ -104,7 +127,12 @@ SOURCES
     fi
     rm -rf "$cache"
     mkdir -p "$cache"
-    (cd "$cache" && apt-get source -qq qt6-base >&2)
+    (cd "$cache" && apt-get source -qq qt6-base >&2) || return 1
+    if [ -z "$(find "$cache" -maxdepth 1 -name "qt6-base_${tools}[+~]*.dsc" -print -quit)" ]; then
+        echo "apt-get source qt6-base brought $(cd "$cache" && echo qt6-base_*.dsc), not the" \
+            "source of Qt $tools, which the machine's Qt tools are" >&2
+        return 1
+    fi
     windows_qt_patch "$cache" "$patched"
 }
 
@@ -114,7 +142,10 @@ windows_qt_patch() {
     local source patch
     source=$(find "$1" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit)
     for patch in "${WINDOWS_QT_PATCHES[@]}"; do
-        patch -d "$source" -p1 --quiet --forward <"$patch" >&2
+        patch -d "$source" -p1 --quiet --forward --batch <"$patch" >&2 || {
+            echo "$patch does not apply to $source" >&2
+            return 1
+        }
     done
     echo "$2" >"$source/.unpacked"
     echo "$source"
@@ -133,8 +164,9 @@ windows_qt_package_version() {
 # The folder of Qt for Windows, built if the cache has none of this Qt, these options and this
 # compiler.
 ensure_windows_qt() {
-    local source key folder checkout=$PWD
+    local source key folder checkout=$PWD version
     source=$(windows_qt_source)
+    version=$(windows_qt_version)
     key=$({
         windows_qt_package_version
         cat "${WINDOWS_QT_PATCHES[@]}"
@@ -144,9 +176,9 @@ ensure_windows_qt() {
         x86_64-w64-mingw32-g++-posix --version | sed -n 1p
         cat cmake/toolchains/windows-x86_64.cmake
     } | sha256sum | cut -c1-16)
-    folder=$(windows_cache)/qt-$(windows_qt_version)-windows-$key
+    folder=$(windows_cache)/qt-$version-windows-$key
     if [ ! -f "$folder/.built" ]; then
-        echo "Building Qt $(windows_qt_version) for Windows into $folder (once)" >&2
+        echo "Building Qt $version for Windows into $folder (once)" >&2
         rm -rf "$folder"
         mkdir -p "$folder"
         local began=$SECONDS

@@ -52,11 +52,64 @@ await() {
         sleep 0.2
     done
 }
-# The screen of the terminal $1, its lines joined, as text ($1.text) and with its colours
-# ($1.colors). Wine's console breaks a line at its own 80 cells, the escapes counted.
+# The screen of the terminal $1, its lines joined, as text ($1.text), and each of its characters
+# with the colours and attributes it is shown in, one a line ($1.colors). Wine's console breaks a
+# line at its own 80 cells, the escapes counted, and so in the middle of an escape where wine 10
+# writes one; tmux then ends and begins the line with escapes of its own, which the bytes of a
+# joined capture would show. What the screen shows is each character in its colour.
 capture() {
     "${terminal[@]}" capture-pane -p -t "$1" | tr -d '\n' >"$1.text"
-    "${terminal[@]}" capture-pane -p -e -t "$1" | tr -d '\n' >"$1.colors"
+    "${terminal[@]}" capture-pane -p -e -t "$1" | shown_colors >"$1.colors"
+}
+# Whether in the characters and colours $1 (of shown_colors) the text $2 follows a coloured x in
+# the terminal's own colour.
+colour_off_before() {
+    /usr/bin/python3 - "$1" "$2" <<'PYTHON'
+import ast, sys
+cells = [line.split("\t") for line in open(sys.argv[1], encoding="utf-8").read().splitlines()]
+text = "".join(ast.literal_eval(cell[0]) for cell in cells)
+at = text.find(sys.argv[2])
+sys.exit(0 if at > 0 and text[at - 1] == "x" and cells[at - 1][1] != "default" and
+         cells[at][1] == "default" else 1)
+PYTHON
+}
+# tmux's capture with escapes (capture-pane -e) on standard input: each character it shows, with
+# its foreground, background and attributes, as SGR escapes (ECMA-48) set them.
+shown_colors() {
+    /usr/bin/python3 -c '
+import re, sys
+text = sys.stdin.buffer.read().decode("utf-8", "replace").replace("\n", "")
+foreground = background = "default"
+attributes = set()
+for escape, character in re.findall(r"\x1b\[([0-9;:]*)m|(.)", text, re.S):
+    if character:
+        print(repr(character), foreground, background, ",".join(map(str, sorted(attributes))) or "-",
+              sep="\t")
+        continue
+    codes = [int(code or 0) for code in re.split("[;:]", escape)]
+    while codes:
+        code = codes.pop(0)
+        if code in (38, 48):
+            kind = codes.pop(0)
+            color = "/".join(map(str, codes[:3])) if kind == 2 else f"#{codes[0]}"
+            codes = codes[3:] if kind == 2 else codes[1:]
+            foreground, background = (color, background) if code == 38 else (foreground, color)
+        elif code == 0:
+            foreground = background = "default"
+            attributes.clear()
+        elif code == 39:
+            foreground = "default"
+        elif code == 49:
+            background = "default"
+        elif 30 <= code <= 37 or 90 <= code <= 97:
+            foreground = f"{code}"
+        elif 40 <= code <= 47 or 100 <= code <= 107:
+            background = f"{code}"
+        elif 1 <= code <= 9:
+            attributes.add(code)
+        elif 21 <= code <= 29:
+            attributes -= {1, 2} if code in (21, 22) else {code - 20}
+'
 }
 run_in_terminal() {
     start_in_terminal "$@"
@@ -71,8 +124,9 @@ for format in font ansi; do
     run_in_terminal "windows-$format" wine "$windows" -f "$format" text.txt
     cmp -s "debian-$format.text" "windows-$format.text" ||
         fail "-f $format shows '$(cat "windows-$format.text")', not '$(cat "debian-$format.text")'"
-    cmp -s "debian-$format.colors" "windows-$format.colors" ||
-        fail "-f $format's colours differ: '$(cat -v "windows-$format.colors")'"
+    diff "debian-$format.colors" "windows-$format.colors" >"$format.colors.diff" ||
+        fail "-f $format's colours differ from the Debian build's (<) in the console (>):" \
+            "$(head -n 20 "$format.colors.diff")"
 done
 run_in_terminal debian-message "$debian" nö.txt
 run_in_terminal windows-message wine "$windows" nö.txt
@@ -96,8 +150,8 @@ if await 60 "the fade's start" written; then
     await 60 "the end after Ctrl+C" test -e interrupted.ended && capture interrupted
     grep -qE "mode after: $before\$" interrupted.text ||
         fail "after Ctrl+C the mode is not $before: $(grep -o 'mode before.*' interrupted.text)"
-    grep -qF $'x\e[39mmode before' interrupted.colors ||
-        fail "after Ctrl+C the colour is still on: $(grep -o '.\{40\}mode before' interrupted.colors | cat -v)"
+    colour_off_before interrupted.colors "mode before" ||
+        fail "after Ctrl+C the colour is still on: $(grep -o '.\{40\}mode before' interrupted.text)"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

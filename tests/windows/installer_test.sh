@@ -29,7 +29,7 @@ snapshot >"$work/before"
 wine "$setup" /S
 wineserver -w
 for file in lumivane.exe lumivane-fade.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-    platforms/qwindows.dll styles/qwindowsvistastyle.dll LICENSE.txt Qt-NOTICE.txt uninstall.exe; do
+    platforms/qwindows.dll styles/qmodernwindowsstyle.dll LICENSE.txt Qt-NOTICE.txt uninstall.exe; do
     [ -f "$program_files/Lumivane/$file" ] || fail "/S did not install $file"
 done
 [ -f "$start_menu/Lumivane.lnk" ] || fail "/S made no Start menu shortcut"

@@ -11,7 +11,9 @@
 # plain markup and the "HTML Format" (as text/html) must be exactly the Debian build's, and the
 # "HTML Format" itself must have its header's offsets right, as Word and browsers read them. Exit
 # (Alt+X) must end it with status 0, and the session must leave no registry key of the program's
-# or Qt's and no file in the user's folders.
+# or Qt's and no file in the user's folders. Then the text is pasted once more into lumivane.exe
+# with Qt's GDI font engine, which a user may choose and which ended it at the emoji, and copied
+# back whole.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/virtual_desktop.sh
@@ -130,5 +132,25 @@ fi
 # The markup's characters are the text pasted and typed, the emoji whole.
 [ "$(sed -E 's/<FONT COLOR=#[0-9A-F]+>//g; s|</FONT>||g' "$work/windows.plain")" = "$text$typed" ] ||
     fail "the markup is not of the text pasted and typed: $(head -c 300 "$work/windows.plain")"
+
+# Qt 6.8 draws text with DirectWrite, whose font database never gives a font without outlines to
+# Qt's GDI font engine. That engine, which a user may choose for its sharper text, took such a font
+# (Noto Color Emoji) at the first emoji shown and ended the program, until our patch to Qt
+# (packaging/windows/qt-patches/0001-*): the text pasted, shown and copied back under it.
+start_program wine "$windows" -platform windows:fontengine=gdi
+main=$(window_titled Lumivane)
+clipboard_put "$text"
+xdotool windowfocus --sync "$main"
+xdotool key --delay 150 alt+p
+wait_idle 30
+clipboard_put "nothing yet"
+xdotool key --delay 150 alt+c
+await 30 "Copy in lumivane.exe with the GDI font engine" copied
+[ "$(clipboard)" = "$text" ] ||
+    fail "with the GDI font engine Copy gave $(clipboard | head -c 300), not the text pasted"
+xdotool key --delay 150 alt+x
+program_ended 30 || fail "lumivane.exe with the GDI font engine is still running 30 s after Exit"
+[ "$app_status" = 0 ] || fail "lumivane.exe with the GDI font engine ended with status $app_status"
 echo "windows window: Paste and typing of CJK and emoji, the colour dialog, Original Fade," \
-    "Generate and Copy; the markup and the HTML exactly the Debian build's; nothing left behind"
+    "Generate and Copy; the markup and the HTML exactly the Debian build's; nothing left behind;" \
+    "the emoji shown by the GDI font engine too"
