@@ -17,6 +17,7 @@ hardening=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
 cmake --preset package \
     -DCMAKE_CXX_FLAGS="$("${hardening[@]}" CPPFLAGS) $("${hardening[@]}" CXXFLAGS) -fcf-protection -fstack-clash-protection" \
     -DCMAKE_EXE_LINKER_FLAGS="$("${hardening[@]}" LDFLAGS)" >/dev/null
+renew_resources_on_new_date "$build"
 cmake --build --preset package
 
 rm -rf "$stage"

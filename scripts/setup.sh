@@ -89,6 +89,17 @@ export_source_date_epoch() {
     export SOURCE_DATE_EPOCH
 }
 
+# rcc writes SOURCE_DATE_EPOCH, the commit's time, into the resources, and a build does not know
+# to write them again when the commit alone has changed: in the build folder $1, they are written
+# again when it has.
+renew_resources_on_new_date() {
+    if [ "$(cat "$1/source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+        # Qt 6.4 writes them into .rcc/, Qt 6.8 into .qt/rcc/.
+        find "$1" -path '*rcc/*.qrc' -exec touch {} +
+        echo "$SOURCE_DATE_EPOCH" >"$1/source-date-epoch"
+    fi
+}
+
 # The folder outside the checkout where what takes long to make is kept between runs: Qt for
 # Windows, and the roots of the other Debian release.
 lumivane_cache() {

@@ -40,12 +40,7 @@ if [ -f build/windows/CMakeCache.txt ] &&
     fresh=(--fresh)
 fi
 cmake --preset windows "${fresh[@]}" >/dev/null
-# rcc writes SOURCE_DATE_EPOCH, the commit's time, into the resources, and the build does not know
-# to write them again when the commit alone has changed: they are written again when it has.
-if [ "$(cat build/windows/source-date-epoch 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
-    find build/windows -path '*/.qt/rcc/*.qrc' -exec touch {} +
-    echo "$SOURCE_DATE_EPOCH" >build/windows/source-date-epoch
-fi
+renew_resources_on_new_date build/windows
 cmake --build --preset windows
 
 out=build/windows

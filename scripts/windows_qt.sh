@@ -51,10 +51,6 @@ windows_qt_flags() {
     printf '%s\n' "CFLAGS=$compile" "CXXFLAGS=$compile" "LDFLAGS=-Wl,--no-insert-timestamp"
 }
 
-windows_cache() {
-    echo "${XDG_CACHE_HOME:-$HOME/.cache}/lumivane"
-}
-
 # Our changes to Qt, applied in order to Debian's source before it is built, and shipped with the
 # release as the LGPL asks of a modified library.
 WINDOWS_QT_PATCHES=(packaging/windows/qt-patches/*.patch)
@@ -81,7 +77,7 @@ windows_qt_tools_version() {
 # again where the tools are of another Qt.
 windows_qt_source() {
     local cache tools
-    cache=$(windows_cache)/qt6-base-source
+    cache=$(lumivane_cache)/qt6-base-source
     tools=$(windows_qt_tools_version)
     if [ "${tools%.*}" != "$WINDOWS_QT_SERIES" ]; then
         echo "The Windows release is made with Qt $WINDOWS_QT_SERIES, by Qt's tools of the same" \
@@ -176,7 +172,7 @@ ensure_windows_qt() {
         x86_64-w64-mingw32-g++-posix --version | sed -n 1p
         cat cmake/toolchains/windows-x86_64.cmake
     } | sha256sum | cut -c1-16)
-    folder=$(windows_cache)/qt-$version-windows-$key
+    folder=$(lumivane_cache)/qt-$version-windows-$key
     if [ ! -f "$folder/.built" ]; then
         echo "Building Qt $version for Windows into $folder (once)" >&2
         rm -rf "$folder"
