@@ -118,6 +118,7 @@ stage() {
     shift
     "$@"
     stages+=("$(printf '%-34s %5d s' "$name" $((SECONDS - start)))")
+    echo "Stage passed: ${stages[-1]}"
 }
 
 # Qt for Windows, built where the cache lacks it, where the Windows release is made, in a
