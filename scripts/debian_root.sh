@@ -12,6 +12,11 @@ debian_codename() {
     sed -n 's/^VERSION_CODENAME=//p' /etc/os-release
 }
 
+# Whether this machine runs the release that the Windows release is made on.
+makes_windows_release() {
+    [ "$(debian_codename)" = "$WINDOWS_RELEASE_CODENAME" ]
+}
+
 # The other of the two releases; fails on any other machine.
 other_debian_codename() {
     case $(debian_codename) in

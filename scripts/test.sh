@@ -57,7 +57,9 @@ build_and_test() {
 setup_release() {
     local packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
         "${PACKAGE_CHECK_PACKAGES[@]}" "${REPRODUCIBLE_PACKAGES[@]}")
-    [ "$(debian_codename)" != "$WINDOWS_RELEASE_CODENAME" ] || packages+=("${WINDOWS_PACKAGES[@]}")
+    if makes_windows_release; then
+        packages+=("${WINDOWS_PACKAGES[@]}")
+    fi
     ensure_packages "${packages[@]}"
     ensure_editors
 }
@@ -101,7 +103,7 @@ case $mode in
         exit 0
         ;;
     windows)
-        if [ "$(debian_codename)" != "$WINDOWS_RELEASE_CODENAME" ]; then
+        if ! makes_windows_release; then
             echo "The Windows release is made on $(debian_name "$WINDOWS_RELEASE_CODENAME")" >&2
             exit 1
         fi
@@ -149,14 +151,14 @@ windows_stage() {
     cat "$windows_qt_log"
     on_debian "$WINDOWS_RELEASE_CODENAME" bash scripts/test.sh --windows
     # The release, for the comparison with a second build.
-    [ "$(debian_codename)" = "$WINDOWS_RELEASE_CODENAME" ] ||
+    makes_windows_release ||
         copy_windows_release_from_root "$WINDOWS_RELEASE_CODENAME"
 }
 
 # The other release's root first, and what the Windows release needs where it is made, so that
 # Qt for Windows' build begins while the rest is installed.
 stage "setup of $(debian_name "$other")'s root" bash scripts/other_release.sh --setup
-if [ "$(debian_codename)" = "$WINDOWS_RELEASE_CODENAME" ]; then
+if makes_windows_release; then
     stage "setup for Windows" ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 fi
 stage "Qt for Windows' source" start_windows_qt

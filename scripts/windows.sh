@@ -17,7 +17,7 @@ source scripts/windows_qt.sh
 
 # Made on Debian 13 (setup.sh says why): on another release in Debian 13's root, from which the
 # zip, the installer and their checksums come back.
-if [ "$(debian_codename)" != "$WINDOWS_RELEASE_CODENAME" ]; then
+if ! makes_windows_release; then
     echo "The Windows release is made in $(debian_name "$WINDOWS_RELEASE_CODENAME")'s root"
     ensure_debian_root "$WINDOWS_RELEASE_CODENAME"
     sync_into_debian_root "$WINDOWS_RELEASE_CODENAME"
