@@ -7,11 +7,6 @@
 # lets root make a mount namespace (unshare), in which the root's /proc, /sys and /dev are
 # mounted and which ends with the command, mounts and all.
 
-# The codename of the release this machine runs.
-debian_codename() {
-    sed -n 's/^VERSION_CODENAME=//p' /etc/os-release
-}
-
 # Whether this machine runs the release that the Windows release is made on.
 makes_windows_release() {
     [ "$(debian_codename)" = "$WINDOWS_RELEASE_CODENAME" ]
@@ -112,19 +107,7 @@ ensure_debian_root() {
             http://deb.debian.org/debian >"$root.log" 2>&1 ||
             { tail -n 20 "$root.log" >&2; return 1; }
         as_root rm -f "$root/etc/apt/sources.list"
-        as_root tee "$root/etc/apt/sources.list.d/debian.sources" >/dev/null <<SOURCES
-Types: deb
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb
-URIs: http://deb.debian.org/debian-security
-Suites: $codename-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+        debian_sources deb "$codename" | as_root tee "$root/etc/apt/sources.list.d/debian.sources" >/dev/null
         as_root touch "$root/.made"
     fi
     # The authorities that this machine's administrator added, which update-ca-certificates

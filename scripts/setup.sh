@@ -100,6 +100,29 @@ renew_resources_on_new_date() {
     fi
 }
 
+# The codename of the Debian release this machine runs.
+debian_codename() {
+    sed -n 's/^VERSION_CODENAME=//p' /etc/os-release
+}
+
+# The apt sources of type $1 (deb or deb-src) of the release $2 from Debian's archive: the
+# release, its updates and its security updates.
+debian_sources() {
+    cat <<SOURCES
+Types: $1
+URIs: http://deb.debian.org/debian
+Suites: $2 $2-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: $1
+URIs: http://deb.debian.org/debian-security
+Suites: $2-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+}
+
 # The folder outside the checkout where what takes long to make is kept between runs: Qt for
 # Windows, and the roots of the other Debian release.
 lumivane_cache() {

@@ -103,22 +103,10 @@ windows_qt_source() {
     if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
         # The machine's own release, whose source is the Qt of its qt6-base-dev-tools, which the
         # cross build needs of the same version.
-        local release as_root=()
-        release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+        local as_root=()
         [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-        "${as_root[@]}" tee /etc/apt/sources.list.d/lumivane-debian-source.sources >/dev/null <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $release $release-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: $release-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+        debian_sources deb-src "$(debian_codename)" |
+            "${as_root[@]}" tee /etc/apt/sources.list.d/lumivane-debian-source.sources >/dev/null
         "${as_root[@]}" apt-get update -qq >&2
     fi
     rm -rf "$cache"
