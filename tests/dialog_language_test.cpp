@@ -10,7 +10,6 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QListWidget>
@@ -18,7 +17,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaProperty>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTest>
