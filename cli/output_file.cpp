@@ -50,6 +50,10 @@ std::variant<OutputFile, WriteFailure> OutputFile::Replacing(const std::string& 
     // Beside the file, so that putting it in place stays on one file system.
     std::string temporary;
     const int fd = platform::CreateBeside(*file, temporary);
+    if (fd < 0 && errno == ENOENT) {
+        // The one reason a new file cannot be made beside a file that need not exist yet.
+        return WriteFailure{path + ": its folder does not exist, so nothing was written"};
+    }
     if (fd < 0) {
         return WriteFailure{path + ": no temporary file could be made beside it (" +
                             platform::ErrorText(errno) + "), so nothing was written"};

@@ -93,7 +93,9 @@ diff <(printf './%s\n' "${expected[@]}" | sort) \
     { echo "The package's files differ from the expected ones"; exit 1; }
 # dpkg-shlibdeps must have found the Qt 6 runtime, or the package would install without it.
 [[ $(dpkg-deb -f "$deb" Depends) == *libqt6widgets6* ]] || { echo "No Qt 6 in Depends"; exit 1; }
-[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || { echo "Recommends is not qt6-wayland"; exit 1; }
+recommends="qt6-wayland, qt6-gtk-platformtheme, qt6-translations-l10n"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "$recommends" ] ||
+    { echo "Recommends is not $recommends"; exit 1; }
 (cd "$build" && sha256sum "$(basename "$deb")" >SHA256SUMS)
 echo "Made $deb"
 cat "$build/SHA256SUMS"
@@ -102,6 +104,27 @@ cat "$build/SHA256SUMS"
 # meant stands in the package's overrides with the reason.
 lintian --info --display-info --fail-on error,warning,info "$deb"
 echo "lintian: nothing to report"
+
+# The README's install without a package, right after ./scripts/run.sh, into a prefix of its own
+# as a user's ~/.local: the package's files, and its uninstall by the install's manifest leaves
+# none of them. The manifest is the check's alone: one of the user's own install is kept.
+bash scripts/run.sh --build
+manifest=build/app/install_manifest.txt
+prefix=$(mktemp -d)
+kept=
+if [ -e "$manifest" ]; then
+    kept=$manifest.kept
+    mv "$manifest" "$kept"
+fi
+trap 'rm -rf "$prefix" "$manifest"; [ -z "$kept" ] || mv "$kept" "$manifest"' EXIT
+cmake --install build/app --prefix "$prefix" >/dev/null
+diff <(printf '%s\n' "${expected[@]#usr/}" | sort) \
+    <(cd "$prefix" && find . -type f -printf '%P\n' | sort) ||
+    { echo "cmake --install build/app installs other files than the package"; exit 1; }
+xargs rm -f <"$manifest"
+[ -z "$(find "$prefix" ! -type d)" ] ||
+    { echo "The uninstall by $manifest left $(find "$prefix" ! -type d)"; exit 1; }
+echo "cmake --install build/app after run.sh: the package's files; its manifest removes them all"
 
 # Installed and removed as a user does, where the machine allows it: as root, and with no
 # Lumivane installed already, which this would replace.
@@ -113,7 +136,9 @@ if dpkg-query -W -f='${Status}' lumivane 2>/dev/null | grep -q "install ok insta
     echo "Lumivane is installed already: the package is not installed and removed here."
     exit 0
 fi
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+# The package alone: what it recommends would stay behind its removal and change what the
+# desktop tests meet on this machine.
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
 installed=$(dpkg -L lumivane)
 command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop")
 [ "$(command -v "$command")" = /usr/bin/lumivane ] ||

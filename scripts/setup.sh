@@ -27,10 +27,13 @@ ensure_packages() {
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
 # What the tests and the benchmarks need on top: the libraries, Qt's private headers (a test
-# reads how much the text document's store holds), and strace, by which lumivane-fade's shell
-# test sees it sync a file before it puts it in place of another.
+# reads how much the text document's store holds), strace, by which lumivane-fade's shell
+# test sees it sync a file before it puts it in place of another, and Qt's translations and the
+# C library's locale sources, by which a test reads the colour dialog's title in German, Arabic
+# and Hebrew, each in its locale.
 # shellcheck disable=SC2034
-TEST_LIBRARIES=(libgtest-dev libbenchmark-dev qt6-base-private-dev strace)
+TEST_LIBRARIES=(libgtest-dev libbenchmark-dev qt6-base-private-dev strace qt6-translations-l10n
+    locales)
 # What the desktop tests need on top: a real X server with real input, the clipboard, X's small
 # tools and screenshots, a session bus and the accessibility bus with the library a screen reader
 # reads it through; a Wayland compositor, Qt's Wayland plugin and the Wayland clipboard's tools;

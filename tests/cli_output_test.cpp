@@ -126,12 +126,14 @@ TEST(OutputFile, LeavesAReadOnlyFileAsItWas) {
     }
 }
 
-TEST(OutputFile, SaysThatNoTemporaryFileCouldBeMade) {
-    const auto opened = OutputFile::Replacing("/nonexistent-folder/page.html");
-    ASSERT_TRUE(std::holds_alternative<WriteFailure>(opened));
-    EXPECT_EQ(std::get<WriteFailure>(opened).message,
-              "/nonexistent-folder/page.html: no temporary file could be made beside it (No such "
-              "file or directory), so nothing was written");
+TEST(OutputFile, SaysThatItsFolderDoesNotExist) {
+    for (const std::string path :
+         {"/nonexistent-folder/page.html", "nonexistent/folder/page.html"}) {
+        const auto opened = OutputFile::Replacing(path);
+        ASSERT_TRUE(std::holds_alternative<WriteFailure>(opened));
+        EXPECT_EQ(std::get<WriteFailure>(opened).message,
+                  path + ": its folder does not exist, so nothing was written");
+    }
 }
 
 // As an editor saves: the file a link leads to is replaced, through links to links and

@@ -101,8 +101,8 @@ for format in font span bbcode ansi; do
     [ "$got" = 1 ] && [ "$(cat err)" = "lumivane-fade: standard output: No space left on device" ] ||
         fail "a full device gave status $got and '$(cat err)' with $format"
 done
-expect ab.txt 1 "lumivane-fade: no-such-folder/page.html: no temporary file could be made beside \
-it (No such file or directory), so nothing was written" -- -o no-such-folder/page.html ab.txt
+expect ab.txt 1 "lumivane-fade: no-such-folder/page.html: its folder does not exist, so nothing \
+was written" -- -o no-such-folder/page.html ab.txt
 
 # A folder where no temporary file can be made: one without write permission. Root, whom no
 # permission stops, runs the program without the capability that passes them by, and so meets

@@ -1,11 +1,15 @@
 #include "startup.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLatin1StringView>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageLogContext>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QString>
+#include <QTranslator>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -23,6 +27,35 @@ namespace {
 void KeepNoSettings() {
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+}
+
+// Qt's own translation, which speaks for what Qt draws: the colour dialog, the text area's menu,
+// a message box's OK. The window's own texts are the program's, not Qt's, and stay as they are.
+// Qt also takes the layout direction from it, and would turn a window laid out control by control
+// from the left mirror-wise in Arabic or Hebrew: that one entry it leaves untranslated, so the
+// direction stays left to right whenever Qt asks again.
+class QtTranslation final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QGuiApplication") == 0 &&
+            qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0) {
+            return {};
+        }
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+};
+
+// Qt's translation for the first of the desktop's languages that Qt has one for, if any;
+// Debian's qt6-translations-l10n brings them. It belongs to the application.
+void LoadQtTranslation(QApplication& application) {
+    auto* translation = new QtTranslation(&application);
+    if (translation->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translation);
     }
 }
 
@@ -116,6 +149,7 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(usualHandler);
     ReleaseStartupMessages(usualHandler);
+    LoadQtTranslation(*application);
     // Ties the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lumivane.lumivane"));
     return application;
