@@ -1,12 +1,15 @@
 // The window as it opens: where each control stands with its caption and hint, the initial
-// state, the menus, a resize that moves nothing, the hover hints, contrast under any colour
-// scheme, and the banner drawn for the screen's pixels.
+// state, the menus, a resize that moves nothing, the hover hints, every text whole in its
+// control in the desktop's font, contrast under any colour scheme, and the banner drawn for the
+// screen's pixels.
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +19,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -118,6 +122,8 @@ private slots:
     void resizingMovesNothing();
     void hintsShowOnlyOverControlsWithOne_data();
     void hintsShowOnlyOverControlsWithOne();
+    void everyTextFitsItsControl_data();
+    void everyTextFitsItsControl();
     void textsReadUnderAnyColorScheme_data();
     void textsReadUnderAnyColorScheme();
     void bannerIsDrawnForTheScreensPixels();
@@ -282,6 +288,94 @@ void WindowLayoutTest::hintsShowOnlyOverControlsWithOne() {
     } else {
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), hint);
+    }
+}
+
+void WindowLayoutTest::everyTextFitsItsControl_data() {
+    QTest::addColumn<QString>("method");
+    QTest::newRow("at start") << QString();
+    for (const char* method : {"Original Fade", "New Fade", "Random Colors"}) {
+        QTest::newRow(method) << QString::fromLatin1(method);
+    }
+}
+
+// In whatever font the desktop hands the window (the ctest entries run this under each font a
+// desktop gives and at each scale factor), what the user sees is whole: the list's three entries
+// inside its viewport with no scroll bar, and every caption and text inside its control, with
+// each method's description in the frame.
+void WindowLayoutTest::everyTextFitsItsControl() {
+    QFETCH(QString, method);
+    // The font the run was given, so that a fontconfig file or a theme that did not take effect
+    // cannot pass unseen.
+    const QFontInfo shown(window_->centralWidget()->font());
+    const QString expected = qEnvironmentVariable("LUMIVANE_EXPECTED_FONT");
+    if (!expected.isEmpty()) {
+        QCOMPARE(shown.family(), expected);
+    }
+    const QString font = QStringLiteral("%1 %2 pt (%3 px) at scale %4")
+                             .arg(shown.family())
+                             .arg(window_->centralWidget()->font().pointSizeF())
+                             .arg(shown.pixelSize())
+                             .arg(window_->devicePixelRatioF());
+    if (method.isEmpty()) {
+        qInfo("%s", qPrintable(font));
+    } else {
+        SelectMethod(method);
+    }
+    QApplication::processEvents();
+
+    auto* list = driver_->Control<QListWidget>("listMethod");
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect entry = list->visualItemRect(list->item(row));
+        QVERIFY2(list->viewport()->rect().contains(entry),
+                 qPrintable(QStringLiteral("%1: entry %2 at %3,%4 %5x%6 outside %7x%8")
+                                .arg(font)
+                                .arg(row)
+                                .arg(entry.x())
+                                .arg(entry.y())
+                                .arg(entry.width())
+                                .arg(entry.height())
+                                .arg(list->viewport()->width())
+                                .arg(list->viewport()->height())));
+    }
+    QVERIFY2(!list->verticalScrollBar()->isVisible(), qPrintable(font));
+    QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(font));
+
+    // Each text where it is drawn, against the room its control gives it.
+    struct Fit {
+        QString text;
+        QRect drawn;
+        QRect room;
+    };
+    std::vector<Fit> fits;
+    for (auto* button : window_->centralWidget()->findChildren<QPushButton*>()) {
+        const QRect inside = CaptionRect(button, window_.get());
+        const QRect drawn = QStyle::alignedRect(
+            button->layoutDirection(), Qt::AlignCenter,
+            button->fontMetrics().size(Qt::TextShowMnemonic, button->text()), inside);
+        fits.push_back({button->text(), drawn, inside});
+    }
+    for (auto* label : window_->centralWidget()->findChildren<QLabel*>()) {
+        if (label->pixmap().isNull()) {
+            fits.push_back({label->text(), TextRect(label, window_.get()),
+                            label->contentsRect().translated(
+                                label->mapTo(window_.get(), QPoint(0, 0)))});
+        }
+    }
+    // The title stands in the strip of the frame above the description.
+    const auto* frame = driver_->Control<QGroupBox>("frameDes");
+    const auto* description = driver_->Control<QLabel>("labDesc");
+    const QRect strip(frame->mapTo(window_.get(), QPoint(0, 0)),
+                      QSize(frame->width(), description->y()));
+    fits.push_back({frame->title(), TitleRect(frame, window_.get()), strip});
+    for (const Fit& fit : fits) {
+        QVERIFY2(fit.room.contains(fit.drawn),
+                 qPrintable(QStringLiteral("%1: \"%2\" needs %3x%4, has %5x%6")
+                                .arg(font, fit.text)
+                                .arg(fit.drawn.width())
+                                .arg(fit.drawn.height())
+                                .arg(fit.room.width())
+                                .arg(fit.room.height())));
     }
 }
 

@@ -40,6 +40,7 @@
 #include "platform.h"
 #include "swatch.h"
 #include "text_area.h"
+#include "window_font.h"
 
 namespace lumivane {
 namespace {
@@ -86,10 +87,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Lumivane"));
     setWindowIcon(ProgramIcon());
     SetFixedBackground(this, QPalette::Window, kWindowGrey, QPalette::WindowText);
-    // One font for every control; 8 points fits the captions into the controls' fixed boxes.
-    QFont font = this->font();
-    font.setPointSizeF(8.0);
-    setFont(font);
+    // One font for every control: the desktop's, at the size at which every text fits its box.
+    setFont(WindowFont(font(), DescriptionOf, {kExitCaption, kStayCaption}));
 
     client_ = new QWidget(this);
     client_->setAutoFillBackground(true);

@@ -1,0 +1,171 @@
+#include "window_font.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+
+#include <array>
+#include <vector>
+
+#include "conversions.h"
+#include "layout.h"
+
+namespace lumivane {
+namespace {
+
+// The window's boxes were drawn for a font of about 8 points; above 9 its texts would look
+// crowded in them even where they fit. Below 6 nothing is read comfortably, so the search ends
+// there whatever fits.
+constexpr qreal kLargestPoints = 9.0;
+constexpr qreal kSmallestPoints = 6.0;
+// A quarter point is finer than one pixel at every scale up to 2 (0.75 points at 96 dots per
+// inch), so that no pixel size is passed over.
+constexpr qreal kPointStep = 0.25;
+
+constexpr std::array kButtons = {ControlId::cmdStartCol, ControlId::cmdEndCol,
+                                 ControlId::cmdGenerate, ControlId::cmdSample,
+                                 ControlId::cmdCopy,     ControlId::cmdPaste,
+                                 ControlId::cmdClear,    ControlId::cmdExit};
+constexpr std::array kLabels = {ControlId::Label1, ControlId::lab1, ControlId::lab2,
+                                ControlId::lab3,   ControlId::lab4, ControlId::lab5,
+                                ControlId::lab6};
+
+QSize SizeOf(ControlId id) {
+    const LayoutEntry& entry = Layout(id);
+    return {TwipsToPixels(entry.width), TwipsToPixels(entry.height)};
+}
+
+QString Caption(ControlId id) {
+    return QString::fromUtf8(Layout(id).caption);
+}
+
+bool Holds(const QRect& room, const QSize& text) {
+    return text.width() <= room.width() && text.height() <= room.height();
+}
+
+// Controls of the window's kinds and sizes, never shown, that the style measures as it does the
+// window's own: the style decides the room inside a frame or a bevel, and how tall a list's
+// entry is.
+class Measure {
+public:
+    Measure(QString (*description)(FadeMethod), const QStringList& otherCaptions) {
+        for (const FadeMethod method : kFadeMethods) {
+            list_.addItem(ToQString(MethodName(method)));
+            descriptions_ << description(method);
+        }
+        descriptions_ << Caption(ControlId::labDesc);
+        list_.resize(SizeOf(ControlId::listMethod));
+        frame_.setTitle(Caption(ControlId::frameDes));
+        frame_.resize(SizeOf(ControlId::frameDes));
+        for (const ControlId id : kButtons) {
+            buttons_.push_back({Caption(id), SizeOf(id)});
+        }
+        for (const QString& caption : otherCaptions) {
+            // The longest box of a button that changes its caption: Exit's.
+            buttons_.push_back({caption, SizeOf(ControlId::cmdExit)});
+        }
+    }
+
+    bool Fits(const QFont& font) {
+        list_.setFont(font);
+        button_.setFont(font);
+        frame_.setFont(font);
+        return ListFits() && ButtonsFit() && LabelsFit(font) && TitleFits();
+    }
+
+private:
+    struct ButtonText {
+        QString caption;
+        QSize size;
+    };
+
+    // All entries one below the other inside the frame, so that no scroll bar shows.
+    bool ListFits() const {
+        const QSize room = list_.maximumViewportSize();
+        int height = 0;
+        for (int row = 0; row < list_.count(); ++row) {
+            height += list_.sizeHintForRow(row);
+        }
+        return height <= room.height() && list_.sizeHintForColumn(0) <= room.width();
+    }
+
+    bool ButtonsFit() {
+        for (const ButtonText& text : buttons_) {
+            button_.resize(text.size);
+            QStyleOptionButton option;
+            option.initFrom(&button_);
+            option.text = text.caption;
+            const QRect inside =
+                button_.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button_);
+            if (!Holds(inside, button_.fontMetrics().size(Qt::TextShowMnemonic, text.caption))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A label has no frame: its text has the whole box, and the description wraps inside it.
+    bool LabelsFit(const QFont& font) const {
+        const QFontMetrics metrics(font, &list_);
+        for (const ControlId id : kLabels) {
+            if (!Holds(QRect(QPoint(), SizeOf(id)),
+                       metrics.size(Qt::TextShowMnemonic, Caption(id)))) {
+                return false;
+            }
+        }
+        const QRect box(QPoint(), SizeOf(ControlId::labDesc));
+        for (const QString& text : descriptions_) {
+            const QRect needed = metrics.boundingRect(
+                box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            if (!box.contains(needed)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The title stands in the frame's strip above the description.
+    bool TitleFits() const {
+        QStyleOptionGroupBox option;
+        option.initFrom(&frame_);
+        option.text = frame_.title();
+        option.textAlignment = frame_.alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title = frame_.style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, &frame_);
+        const QRect strip(0, 0, frame_.width(), TwipsToPixels(Layout(ControlId::labDesc).top));
+        return strip.contains(title);
+    }
+
+    QListWidget list_;
+    QPushButton button_;
+    QGroupBox frame_;
+    std::vector<ButtonText> buttons_;
+    QStringList descriptions_;
+};
+
+}  // namespace
+
+QFont WindowFont(const QFont& desktop, QString (*description)(FadeMethod),
+                 const QStringList& otherCaptions) {
+    Measure measure(description, otherCaptions);
+    QFont font = desktop;
+    const auto steps = static_cast<int>((kLargestPoints - kSmallestPoints) / kPointStep);
+    for (int step = 0; step < steps; ++step) {
+        font.setPointSizeF(kLargestPoints - step * kPointStep);
+        if (measure.Fits(font)) {
+            return font;
+        }
+    }
+    font.setPointSizeF(kSmallestPoints);
+    return font;
+}
+
+}  // namespace lumivane
