@@ -348,12 +348,21 @@ void WindowLayoutTest::everyTextFitsItsControl() {
         QRect room;
     };
     std::vector<Fit> fits;
+    // A button clips its caption to the room inside its bevel, where every stroke must stand,
+    // the access key's underline too: the ink of the caption centred there.
     for (auto* button : window_->centralWidget()->findChildren<QPushButton*>()) {
         const QRect inside = CaptionRect(button, window_.get());
-        const QRect drawn = QStyle::alignedRect(
-            button->layoutDirection(), Qt::AlignCenter,
-            button->fontMetrics().size(Qt::TextShowMnemonic, button->text()), inside);
-        fits.push_back({button->text(), drawn, inside});
+        const QFontMetrics metrics = button->fontMetrics();
+        const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                               metrics.size(Qt::TextShowMnemonic, button->text()),
+                                               inside);
+        const QPoint baseline(line.left(), line.top() + metrics.ascent());
+        QString shown = button->text();
+        shown.remove(u'&');
+        const QRect ink = metrics.tightBoundingRect(shown).translated(baseline).united(
+            QRect(baseline.x(), baseline.y() + metrics.underlinePos(), line.width(),
+                  std::max(1, metrics.lineWidth())));
+        fits.push_back({button->text(), ink, inside});
     }
     for (auto* label : window_->centralWidget()->findChildren<QLabel*>()) {
         if (label->pixmap().isNull()) {

@@ -1,6 +1,7 @@
 #include "window_font.h"
 
 #include <QFontMetrics>
+#include <QPoint>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -48,6 +50,32 @@ QString Caption(ControlId id) {
 
 bool Holds(const QRect& room, const QSize& text) {
     return text.width() <= room.width() && text.height() <= room.height();
+}
+
+// A caption as it is shown: an ampersand marks the access key and is not drawn itself, and two
+// stand for one.
+QString ShownText(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// Where the strokes of a caption fall, its access key's underline among them, when it stands
+// centred in `inside`. A button draws its caption clipped to the room inside its bevel, and
+// some styles' bevels leave less room than a line's height, accents' and descenders' room
+// included, without cutting a stroke of the caption: what must fit is the ink.
+QRect CaptionInk(const QFontMetrics& metrics, const QString& caption, const QRect& inside) {
+    const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                           metrics.size(Qt::TextShowMnemonic, caption), inside);
+    const QPoint baseline(line.left(), line.top() + metrics.ascent());
+    const QRect underline(baseline.x(), baseline.y() + metrics.underlinePos(), 1,
+                          std::max(1, metrics.lineWidth()));
+    return metrics.tightBoundingRect(ShownText(caption)).translated(baseline).united(underline);
 }
 
 // Controls of the window's kinds and sizes, never shown, that the style measures as it does the
@@ -104,7 +132,9 @@ private:
             option.text = text.caption;
             const QRect inside =
                 button_.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button_);
-            if (!Holds(inside, button_.fontMetrics().size(Qt::TextShowMnemonic, text.caption))) {
+            const QFontMetrics metrics = button_.fontMetrics();
+            if (metrics.horizontalAdvance(ShownText(text.caption)) > inside.width() ||
+                !inside.contains(CaptionInk(metrics, text.caption, inside))) {
                 return false;
             }
         }
