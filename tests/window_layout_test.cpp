@@ -19,8 +19,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -353,9 +353,9 @@ void WindowLayoutTest::everyTextFitsItsControl() {
     for (auto* button : window_->centralWidget()->findChildren<QPushButton*>()) {
         const QRect inside = CaptionRect(button, window_.get());
         const QFontMetrics metrics = button->fontMetrics();
-        const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                               metrics.size(Qt::TextShowMnemonic, button->text()),
-                                               inside);
+        const QRect line =
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                metrics.size(Qt::TextShowMnemonic, button->text()), inside);
         const QPoint baseline(line.left(), line.top() + metrics.ascent());
         QString shown = button->text();
         shown.remove(u'&');
@@ -366,9 +366,9 @@ void WindowLayoutTest::everyTextFitsItsControl() {
     }
     for (auto* label : window_->centralWidget()->findChildren<QLabel*>()) {
         if (label->pixmap().isNull()) {
-            fits.push_back({label->text(), TextRect(label, window_.get()),
-                            label->contentsRect().translated(
-                                label->mapTo(window_.get(), QPoint(0, 0)))});
+            fits.push_back(
+                {label->text(), TextRect(label, window_.get()),
+                 label->contentsRect().translated(label->mapTo(window_.get(), QPoint(0, 0)))});
         }
     }
     // The title stands in the strip of the frame above the description.

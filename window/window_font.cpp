@@ -1,9 +1,9 @@
 #include "window_font.h"
 
 #include <QFontMetrics>
-#include <QPoint>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPoint>
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
@@ -31,10 +31,9 @@ constexpr qreal kSmallestPoints = 6.0;
 // inch), so that no pixel size is passed over.
 constexpr qreal kPointStep = 0.25;
 
-constexpr std::array kButtons = {ControlId::cmdStartCol, ControlId::cmdEndCol,
-                                 ControlId::cmdGenerate, ControlId::cmdSample,
-                                 ControlId::cmdCopy,     ControlId::cmdPaste,
-                                 ControlId::cmdClear,    ControlId::cmdExit};
+constexpr std::array kButtons = {
+    ControlId::cmdStartCol, ControlId::cmdEndCol, ControlId::cmdGenerate, ControlId::cmdSample,
+    ControlId::cmdCopy,     ControlId::cmdPaste,  ControlId::cmdClear,    ControlId::cmdExit};
 constexpr std::array kLabels = {ControlId::Label1, ControlId::lab1, ControlId::lab2,
                                 ControlId::lab3,   ControlId::lab4, ControlId::lab5,
                                 ControlId::lab6};
@@ -144,21 +143,17 @@ private:
     // A label has no frame: its text has the whole box, and the description wraps inside it.
     bool LabelsFit(const QFont& font) const {
         const QFontMetrics metrics(font, &list_);
-        for (const ControlId id : kLabels) {
-            if (!Holds(QRect(QPoint(), SizeOf(id)),
-                       metrics.size(Qt::TextShowMnemonic, Caption(id)))) {
-                return false;
-            }
-        }
+        const auto captionFits = [&metrics](ControlId id) {
+            return Holds(QRect(QPoint(), SizeOf(id)),
+                         metrics.size(Qt::TextShowMnemonic, Caption(id)));
+        };
         const QRect box(QPoint(), SizeOf(ControlId::labDesc));
-        for (const QString& text : descriptions_) {
-            const QRect needed = metrics.boundingRect(
-                box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-            if (!box.contains(needed)) {
-                return false;
-            }
-        }
-        return true;
+        const auto descriptionFits = [&metrics, &box](const QString& text) {
+            return box.contains(
+                metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text));
+        };
+        return std::ranges::all_of(kLabels, captionFits) &&
+               std::ranges::all_of(descriptions_, descriptionFits);
     }
 
     // The title stands in the frame's strip above the description.
