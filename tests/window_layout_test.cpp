@@ -293,10 +293,12 @@ void WindowLayoutTest::hintsShowOnlyOverControlsWithOne() {
 
 void WindowLayoutTest::everyTextFitsItsControl_data() {
     QTest::addColumn<QString>("method");
-    QTest::newRow("at start") << QString();
+    QTest::addColumn<bool>("pointerOnExit");
+    QTest::newRow("at start") << QString() << false;
     for (const char* method : {"Original Fade", "New Fade", "Random Colors"}) {
-        QTest::newRow(method) << QString::fromLatin1(method);
+        QTest::newRow(method) << QString::fromLatin1(method) << false;
     }
+    QTest::newRow("pointer on Exit") << QString() << true;  // "&No, Don't Leave!"
 }
 
 // In whatever font the desktop hands the window (the ctest entries run this under each font a
@@ -305,6 +307,7 @@ void WindowLayoutTest::everyTextFitsItsControl_data() {
 // each method's description in the frame.
 void WindowLayoutTest::everyTextFitsItsControl() {
     QFETCH(QString, method);
+    QFETCH(bool, pointerOnExit);
     // The font the run was given, so that a fontconfig file or a theme that did not take effect
     // cannot pass unseen.
     const QFontInfo shown(window_->centralWidget()->font());
@@ -317,10 +320,14 @@ void WindowLayoutTest::everyTextFitsItsControl() {
                              .arg(window_->centralWidget()->font().pointSizeF())
                              .arg(shown.pixelSize())
                              .arg(window_->devicePixelRatioF());
-    if (method.isEmpty()) {
-        qInfo("%s", qPrintable(font));
-    } else {
+    qInfo("%s", qPrintable(font));
+    if (!method.isEmpty()) {
         SelectMethod(method);
+    }
+    if (pointerOnExit) {
+        lumivane::testing::WindowDriver::MovePointerOver(driver_->Control<QPushButton>("cmdExit"));
+        QCOMPARE(driver_->Control<QPushButton>("cmdExit")->text(),
+                 QStringLiteral("&No, Don't Leave!"));
     }
     QApplication::processEvents();
 

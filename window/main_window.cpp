@@ -88,7 +88,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(ProgramIcon());
     SetFixedBackground(this, QPalette::Window, kWindowGrey, QPalette::WindowText);
     // One font for every control: the desktop's, at the size at which every text fits its box.
-    setFont(WindowFont(font(), DescriptionOf, {kExitCaption, kStayCaption}));
+    setFont(WindowFont(font(), DescriptionOf, {kStayCaption}));
 
     client_ = new QWidget(this);
     client_->setAutoFillBackground(true);

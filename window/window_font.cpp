@@ -82,7 +82,7 @@ QRect CaptionInk(const QFontMetrics& metrics, const QString& caption, const QRec
 // entry is.
 class Measure {
 public:
-    Measure(QString (*description)(FadeMethod), const QStringList& otherCaptions) {
+    Measure(QString (*description)(FadeMethod), const QStringList& exitCaptions) {
         for (const FadeMethod method : kFadeMethods) {
             list_.addItem(ToQString(MethodName(method)));
             descriptions_ << description(method);
@@ -94,8 +94,7 @@ public:
         for (const ControlId id : kButtons) {
             buttons_.push_back({Caption(id), SizeOf(id)});
         }
-        for (const QString& caption : otherCaptions) {
-            // The longest box of a button that changes its caption: Exit's.
+        for (const QString& caption : exitCaptions) {
             buttons_.push_back({caption, SizeOf(ControlId::cmdExit)});
         }
     }
@@ -179,8 +178,8 @@ private:
 }  // namespace
 
 QFont WindowFont(const QFont& desktop, QString (*description)(FadeMethod),
-                 const QStringList& otherCaptions) {
-    Measure measure(description, otherCaptions);
+                 const QStringList& exitCaptions) {
+    Measure measure(description, exitCaptions);
     QFont font = desktop;
     const auto steps = static_cast<int>((kLargestPoints - kSmallestPoints) / kPointStep);
     for (int step = 0; step < steps; ++step) {

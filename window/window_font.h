@@ -11,9 +11,9 @@
 namespace lumivane {
 
 // `desktop` is the font the desktop hands the window; `description` gives the caption the
-// description label shows for each method, and `otherCaptions` the captions a button takes
+// description label shows for each method, and `exitCaptions` those the Exit button takes
 // besides its own at start. Measured with the application's style at its screen's scale.
 QFont WindowFont(const QFont& desktop, QString (*description)(FadeMethod),
-                 const QStringList& otherCaptions);
+                 const QStringList& exitCaptions);
 
 }  // namespace lumivane
