@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QListWidgetItem>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -347,6 +348,26 @@ void WindowLayoutTest::everyTextFitsItsControl() {
     }
     QVERIFY2(!list->verticalScrollBar()->isVisible(), qPrintable(font));
     QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(font));
+    // Each entry's text is drawn clipped to its row, where every stroke must stand.
+    const QFontMetrics listMetrics = list->fontMetrics();
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* entry = list->item(row);
+        const QRect place = list->visualItemRect(entry);
+        const QRect line = QStyle::alignedRect(
+            Qt::LeftToRight, Qt::Alignment(entry->textAlignment()),
+            listMetrics.size(0, entry->text()), place.adjusted(margin, 0, -margin, 0));
+        const QRect ink = listMetrics.tightBoundingRect(entry->text())
+                              .translated(line.left(), line.top() + listMetrics.ascent());
+        QVERIFY2(place.contains(ink),
+                 qPrintable(QStringLiteral("%1: \"%2\" needs %3x%4 at %5, has %6x%7")
+                                .arg(font, entry->text())
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(ink.top() - place.top())
+                                .arg(place.width())
+                                .arg(place.height())));
+    }
 
     // Each text where it is drawn, against the room its control gives it.
     struct Fit {
@@ -383,7 +404,13 @@ void WindowLayoutTest::everyTextFitsItsControl() {
     const auto* description = driver_->Control<QLabel>("labDesc");
     const QRect strip(frame->mapTo(window_.get(), QPoint(0, 0)),
                       QSize(frame->width(), description->y()));
-    fits.push_back({frame->title(), TitleRect(frame, window_.get()), strip});
+    // Its strokes, drawn from the top left of its place: the description below is transparent.
+    const QFontMetrics titleMetrics = frame->fontMetrics();
+    const QRect title = TitleRect(frame, window_.get());
+    const QRect titleInk =
+        titleMetrics.tightBoundingRect(frame->title())
+            .translated(title.left(), title.top() + titleMetrics.ascent());
+    fits.push_back({frame->title(), titleInk, strip});
     for (const Fit& fit : fits) {
         QVERIFY2(fit.room.contains(fit.drawn),
                  qPrintable(QStringLiteral("%1: \"%2\" needs %3x%4, has %5x%6")

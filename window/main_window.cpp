@@ -178,6 +178,8 @@ void MainWindow::CreateControls() {
         auto* item = new QListWidgetItem(ToQString(MethodName(method)), listMethod);
         item->setData(Qt::UserRole, itemData++);
     }
+    // All three entries show whole in the list's fixed box, whatever the font's line height.
+    ShareListRows(*listMethod);
 
     Label1 = Make<QLabel>(client_, ControlId::Label1);
     Label1->setText(Caption(ControlId::Label1));

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QListWidgetItem>
 #include <QPoint>
 #include <QPushButton>
 #include <QRect>
@@ -64,17 +65,21 @@ QString ShownText(const QString& caption) {
     return shown;
 }
 
-// Where the strokes of a caption fall, its access key's underline among them, when it stands
-// centred in `inside`. A button draws its caption clipped to the room inside its bevel, and
-// some styles' bevels leave less room than a line's height, accents' and descenders' room
-// included, without cutting a stroke of the caption: what must fit is the ink.
-QRect CaptionInk(const QFontMetrics& metrics, const QString& caption, const QRect& inside) {
-    const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+// Where the strokes of a caption fall, its access key's underline among them, when its line
+// stands in `inside` as `alignment` puts it. A button draws its caption, and a list its entries,
+// clipped to the room inside, and some styles leave less room than a line's height, accents'
+// and descenders' room included, without cutting a stroke of the text: what must fit is the ink.
+QRect TextInk(const QFontMetrics& metrics, const QString& caption, const QRect& inside,
+              Qt::Alignment alignment = Qt::AlignCenter) {
+    const QRect line = QStyle::alignedRect(Qt::LeftToRight, alignment,
                                            metrics.size(Qt::TextShowMnemonic, caption), inside);
     const QPoint baseline(line.left(), line.top() + metrics.ascent());
-    const QRect underline(baseline.x(), baseline.y() + metrics.underlinePos(), 1,
-                          std::max(1, metrics.lineWidth()));
-    return metrics.tightBoundingRect(ShownText(caption)).translated(baseline).united(underline);
+    QRect ink = metrics.tightBoundingRect(ShownText(caption)).translated(baseline);
+    if (caption.contains(u'&')) {
+        ink |= QRect(baseline.x(), baseline.y() + metrics.underlinePos(), 1,
+                     std::max(1, metrics.lineWidth()));
+    }
+    return ink;
 }
 
 // Controls of the window's kinds and sizes, never shown, that the style measures as it does the
@@ -112,14 +117,24 @@ private:
         QSize size;
     };
 
-    // All entries one below the other inside the frame, so that no scroll bar shows.
-    bool ListFits() const {
-        const QSize room = list_.maximumViewportSize();
-        int height = 0;
+    // The entries share the viewport in equal rows, each with its text at the foot of its row
+    // (ShareListRows), where every stroke of it must stand.
+    bool ListFits() {
+        ShareListRows(list_);
+        const QFontMetrics metrics = list_.fontMetrics();
+        const int margin = ListTextMargin(list_);
         for (int row = 0; row < list_.count(); ++row) {
-            height += list_.sizeHintForRow(row);
+            const QListWidgetItem* entry = list_.item(row);
+            // A pixel clear of the frame above, so that the first entry does not touch it.
+            const QRect place = QRect(QPoint(), entry->sizeHint()).adjusted(0, 1, 0, 0);
+            const QRect inside = place.adjusted(margin, 0, -margin, 0);
+            if (metrics.horizontalAdvance(entry->text()) > inside.width() ||
+                !place.contains(TextInk(metrics, entry->text(), inside,
+                                        Qt::Alignment(entry->textAlignment())))) {
+                return false;
+            }
         }
-        return height <= room.height() && list_.sizeHintForColumn(0) <= room.width();
+        return true;
     }
 
     bool ButtonsFit() {
@@ -132,7 +147,7 @@ private:
                 button_.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button_);
             const QFontMetrics metrics = button_.fontMetrics();
             if (metrics.horizontalAdvance(ShownText(text.caption)) > inside.width() ||
-                !inside.contains(CaptionInk(metrics, text.caption, inside))) {
+                !inside.contains(TextInk(metrics, text.caption, inside))) {
                 return false;
             }
         }
@@ -155,7 +170,7 @@ private:
                std::ranges::all_of(descriptions_, descriptionFits);
     }
 
-    // The title stands in the frame's strip above the description.
+    // The title's strokes stand in the frame's strip above the description.
     bool TitleFits() const {
         QStyleOptionGroupBox option;
         option.initFrom(&frame_);
@@ -165,7 +180,9 @@ private:
         const QRect title = frame_.style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                            QStyle::SC_GroupBoxLabel, &frame_);
         const QRect strip(0, 0, frame_.width(), TwipsToPixels(Layout(ControlId::labDesc).top));
-        return strip.contains(title);
+        // Drawn from the top left of its place, over the transparent description below.
+        return strip.contains(
+            TextInk(frame_.fontMetrics(), frame_.title(), title, Qt::AlignLeft | Qt::AlignTop));
     }
 
     QListWidget list_;
@@ -176,6 +193,21 @@ private:
 };
 
 }  // namespace
+
+int ListTextMargin(const QListWidget& list) {
+    // As Qt's styles draw an entry's text.
+    return list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+}
+
+void ShareListRows(QListWidget& list) {
+    const QSize room = list.maximumViewportSize();
+    const int rows = std::max(1, list.count());
+    for (int row = 0; row < list.count(); ++row) {
+        QListWidgetItem* entry = list.item(row);
+        entry->setSizeHint(QSize(room.width(), room.height() / rows));
+        entry->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
+}
 
 QFont WindowFont(const QFont& desktop, QString (*description)(FadeMethod),
                  const QStringList& exitCaptions) {
