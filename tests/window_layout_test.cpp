@@ -1,22 +1,27 @@
 // The window as it opens: where each control stands with its caption and hint, the initial
-// state, the menus, a resize that moves nothing, the hover hints, contrast under any colour
-// scheme, and the banner drawn for the screen's pixels.
+// state, the menus, a resize that moves nothing, the hover hints, every text whole in its
+// control in the desktop's font, contrast under any colour scheme, and the banner drawn for the
+// screen's pixels.
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QListWidgetItem>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -118,6 +123,8 @@ private slots:
     void resizingMovesNothing();
     void hintsShowOnlyOverControlsWithOne_data();
     void hintsShowOnlyOverControlsWithOne();
+    void everyTextFitsItsControl_data();
+    void everyTextFitsItsControl();
     void textsReadUnderAnyColorScheme_data();
     void textsReadUnderAnyColorScheme();
     void bannerIsDrawnForTheScreensPixels();
@@ -282,6 +289,136 @@ void WindowLayoutTest::hintsShowOnlyOverControlsWithOne() {
     } else {
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), hint);
+    }
+}
+
+void WindowLayoutTest::everyTextFitsItsControl_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("pointerOnExit");
+    QTest::newRow("at start") << QString() << false;
+    for (const char* method : {"Original Fade", "New Fade", "Random Colors"}) {
+        QTest::newRow(method) << QString::fromLatin1(method) << false;
+    }
+    QTest::newRow("pointer on Exit") << QString() << true;  // "&No, Don't Leave!"
+}
+
+// In whatever font the desktop hands the window (the ctest entries run this under each font a
+// desktop gives and at each scale factor), what the user sees is whole: the list's three entries
+// inside its viewport with no scroll bar, and every caption and text inside its control, with
+// each method's description in the frame.
+void WindowLayoutTest::everyTextFitsItsControl() {
+    QFETCH(QString, method);
+    QFETCH(bool, pointerOnExit);
+    // The font the run was given, so that a fontconfig file or a theme that did not take effect
+    // cannot pass unseen.
+    const QFontInfo shown(window_->centralWidget()->font());
+    const QString expected = qEnvironmentVariable("LUMIVANE_EXPECTED_FONT");
+    if (!expected.isEmpty()) {
+        QCOMPARE(shown.family(), expected);
+    }
+    const QString font = QStringLiteral("%1 %2 pt (%3 px) at scale %4")
+                             .arg(shown.family())
+                             .arg(window_->centralWidget()->font().pointSizeF())
+                             .arg(shown.pixelSize())
+                             .arg(window_->devicePixelRatioF());
+    qInfo("%s", qPrintable(font));
+    if (!method.isEmpty()) {
+        SelectMethod(method);
+    }
+    if (pointerOnExit) {
+        lumivane::testing::WindowDriver::MovePointerOver(driver_->Control<QPushButton>("cmdExit"));
+        QCOMPARE(driver_->Control<QPushButton>("cmdExit")->text(),
+                 QStringLiteral("&No, Don't Leave!"));
+    }
+    QApplication::processEvents();
+
+    auto* list = driver_->Control<QListWidget>("listMethod");
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect entry = list->visualItemRect(list->item(row));
+        QVERIFY2(list->viewport()->rect().contains(entry),
+                 qPrintable(QStringLiteral("%1: entry %2 at %3,%4 %5x%6 outside %7x%8")
+                                .arg(font)
+                                .arg(row)
+                                .arg(entry.x())
+                                .arg(entry.y())
+                                .arg(entry.width())
+                                .arg(entry.height())
+                                .arg(list->viewport()->width())
+                                .arg(list->viewport()->height())));
+    }
+    QVERIFY2(!list->verticalScrollBar()->isVisible(), qPrintable(font));
+    QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(font));
+    // Each entry's text is drawn clipped to its row, where every stroke must stand.
+    const QFontMetrics listMetrics = list->fontMetrics();
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* entry = list->item(row);
+        const QRect place = list->visualItemRect(entry);
+        const QRect line = QStyle::alignedRect(
+            Qt::LeftToRight, Qt::Alignment(entry->textAlignment()),
+            listMetrics.size(0, entry->text()), place.adjusted(margin, 0, -margin, 0));
+        const QRect ink = listMetrics.tightBoundingRect(entry->text())
+                              .translated(line.left(), line.top() + listMetrics.ascent());
+        QVERIFY2(place.contains(ink),
+                 qPrintable(QStringLiteral("%1: \"%2\" needs %3x%4 at %5, has %6x%7")
+                                .arg(font, entry->text())
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(ink.top() - place.top())
+                                .arg(place.width())
+                                .arg(place.height())));
+    }
+
+    // Each text where it is drawn, against the room its control gives it.
+    struct Fit {
+        QString text;
+        QRect drawn;
+        QRect room;
+    };
+    std::vector<Fit> fits;
+    // A button clips its caption to the room inside its bevel, where every stroke must stand,
+    // the access key's underline too: the ink of the caption centred there.
+    for (auto* button : window_->centralWidget()->findChildren<QPushButton*>()) {
+        const QRect inside = CaptionRect(button, window_.get());
+        const QFontMetrics metrics = button->fontMetrics();
+        const QRect line =
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                metrics.size(Qt::TextShowMnemonic, button->text()), inside);
+        const QPoint baseline(line.left(), line.top() + metrics.ascent());
+        QString shown = button->text();
+        shown.remove(u'&');
+        const QRect ink = metrics.tightBoundingRect(shown).translated(baseline).united(
+            QRect(baseline.x(), baseline.y() + metrics.underlinePos(), line.width(),
+                  std::max(1, metrics.lineWidth())));
+        fits.push_back({button->text(), ink, inside});
+    }
+    for (auto* label : window_->centralWidget()->findChildren<QLabel*>()) {
+        if (label->pixmap().isNull()) {
+            fits.push_back(
+                {label->text(), TextRect(label, window_.get()),
+                 label->contentsRect().translated(label->mapTo(window_.get(), QPoint(0, 0)))});
+        }
+    }
+    // The title stands in the strip of the frame above the description.
+    const auto* frame = driver_->Control<QGroupBox>("frameDes");
+    const auto* description = driver_->Control<QLabel>("labDesc");
+    const QRect strip(frame->mapTo(window_.get(), QPoint(0, 0)),
+                      QSize(frame->width(), description->y()));
+    // Its strokes, drawn from the top left of its place: the description below is transparent.
+    const QFontMetrics titleMetrics = frame->fontMetrics();
+    const QRect title = TitleRect(frame, window_.get());
+    const QRect titleInk =
+        titleMetrics.tightBoundingRect(frame->title())
+            .translated(title.left(), title.top() + titleMetrics.ascent());
+    fits.push_back({frame->title(), titleInk, strip});
+    for (const Fit& fit : fits) {
+        QVERIFY2(fit.room.contains(fit.drawn),
+                 qPrintable(QStringLiteral("%1: \"%2\" needs %3x%4, has %5x%6")
+                                .arg(font, fit.text)
+                                .arg(fit.drawn.width())
+                                .arg(fit.drawn.height())
+                                .arg(fit.room.width())
+                                .arg(fit.room.height())));
     }
 }
 

@@ -40,6 +40,7 @@
 #include "platform.h"
 #include "swatch.h"
 #include "text_area.h"
+#include "window_font.h"
 
 namespace lumivane {
 namespace {
@@ -86,10 +87,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Lumivane"));
     setWindowIcon(ProgramIcon());
     SetFixedBackground(this, QPalette::Window, kWindowGrey, QPalette::WindowText);
-    // One font for every control; 8 points fits the captions into the controls' fixed boxes.
-    QFont font = this->font();
-    font.setPointSizeF(8.0);
-    setFont(font);
+    // One font for every control: the desktop's, at the size at which every text fits its box.
+    setFont(WindowFont(font(), DescriptionOf, {kStayCaption}));
 
     client_ = new QWidget(this);
     client_->setAutoFillBackground(true);
@@ -179,6 +178,8 @@ void MainWindow::CreateControls() {
         auto* item = new QListWidgetItem(ToQString(MethodName(method)), listMethod);
         item->setData(Qt::UserRole, itemData++);
     }
+    // All three entries show whole in the list's fixed box, whatever the font's line height.
+    ShareListRows(*listMethod);
 
     Label1 = Make<QLabel>(client_, ControlId::Label1);
     Label1->setText(Caption(ControlId::Label1));
