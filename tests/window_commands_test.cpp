@@ -1,6 +1,6 @@
-// The window's commands: Generate and Sample Fade on what the controls hold, the method
-// description, the colour dialogs, no command while a dialog is open, Exit and its caption, the
-// guide arrows and the About box.
+// The window's commands: Generate and Sample Fade on what the controls hold, undo and redo of
+// Generate, Paste and Clear Text, the method description, the colour dialogs, no command while a
+// dialog is open, Exit and its caption, the guide arrows and the About box.
 
 #include <QAction>
 #include <QApplication>
@@ -11,12 +11,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include <lumivane/fade.h>
@@ -50,6 +52,8 @@ private slots:
     void descriptionOnFocusAndKeyPress();
     void generateOnLargeAndUnusualTexts_data();
     void generateOnLargeAndUnusualTexts();
+    void wholeTextCommandsUndoInOneStep_data();
+    void wholeTextCommandsUndoInOneStep();
     void colorDialogSetsOnlyItsSwatch_data();
     void colorDialogSetsOnlyItsSwatch();
     void colorDialogOpensBlackWithWhiteCustomSlots();
@@ -64,6 +68,9 @@ private slots:
 private:
     // What the commands can change, each as a line, so that a difference shows what changed.
     QStringList commandState() const;
+    // Presses `keys` in the text area, which has the focus, and checks that it then holds
+    // `expected`; Copy then hands over exactly that, as HTML too when `html`.
+    void pressAndCopy(const QKeySequence& keys, const QString& expected, bool html);
 };
 
 void WindowCommandsTest::generateHandsOverTheControls_data() {
@@ -223,6 +230,91 @@ void WindowCommandsTest::generateOnLargeAndUnusualTexts() {
     QVERIFY(area->Text().endsWith(u"</FONT>z"));
     Click("cmdClear");
     QCOMPARE(area->Text(), QString());
+}
+
+// Generate, Paste and Clear Text each replace the whole text in one step that Ctrl+Z takes back,
+// to the text exactly as it was, on which Copy hands over plain text alone; the typing before
+// stays in the history, and Ctrl+Shift+Z and Ctrl+Y redo. Texts with what the text area shows
+// otherwise than as it is: line breaks of every kind, the units its editor keeps as marks,
+// lines long enough to be broken for the display.
+void WindowCommandsTest::wholeTextCommandsUndoInOneStep_data() {
+    QTest::addColumn<QString>("text");     // pasted, then "xy" typed at its end
+    QTest::addColumn<QString>("command");  // the button pressed then
+    const std::vector<std::pair<const char*, QString>> texts = {
+        {"plain", QStringLiteral("Hello")},
+        {"CR LF lines", QStringLiteral("a\r\nb\r\n\r\nc")},
+        {"lone CR and LF", QStringLiteral("a\rb\nc\n\r")},
+        {"stand-ins", QString::fromUtf16(u"\uFDD0x\uFDD1\u2029y\uFDD0")},
+        {"long line of words", Repeated(u"word ", 4'000)},
+        {"long line without spaces", QString(40'000, u'x') + QStringLiteral("\r\n")},
+    };
+    for (const auto& [name, text] : texts) {
+        for (const char* command : {"cmdGenerate", "cmdPaste", "cmdClear"}) {
+            QTest::addRow("%s, %s", command, name) << text << QString::fromLatin1(command);
+        }
+    }
+}
+
+void WindowCommandsTest::wholeTextCommandsUndoInOneStep() {
+    QFETCH(QString, text);
+    QFETCH(QString, command);
+    SelectMethod(QStringLiteral("Original Fade"));
+    auto* area = driver_->Control<TextArea>("txtBox");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text);
+    Click("cmdPaste");
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, QStringLiteral("xy"));
+    const QString typed = text + QStringLiteral("xy");
+    QCOMPARE(area->Text(), typed);
+
+    const QString pasted = QString::fromUtf16(u"pasted\r\n\rover\uFDD0it");
+    QString after;
+    if (command == "cmdGenerate") {
+        after = lumivane::ToQString(*lumivane::GenerateFade(lumivane::ToEngineText(typed),
+                                                            u"Original Fade", 0x00FF0000,
+                                                            0x0000FFFF));
+    } else if (command == "cmdPaste") {
+        clipboard->setText(pasted);
+        after = pasted;
+    }
+    Click(qPrintable(command));
+    QCOMPARE(area->Text(), after);
+    const bool generated = command == "cmdGenerate";
+
+    area->setFocus();
+    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), typed, false);
+    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), text, false);
+    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Shift+Z")), typed, false);
+    // The markup brought back by redo is exactly what Generate made: Copy offers it as HTML again.
+    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Y")), after, generated);
+    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), typed, false);
+    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Shift+Z")), after, generated);
+
+    // Typed after the command, a character is a step of its own.
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, QStringLiteral("z"));
+    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), after, generated);
+    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), typed, false);
+    // A new edit where the command was undone leaves nothing to redo.
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, QStringLiteral("w"));
+    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Y")), typed + QStringLiteral("w"), false);
+}
+
+void WindowCommandsTest::pressAndCopy(const QKeySequence& keys, const QString& expected,
+                                      bool html) {
+    auto* area = driver_->Control<TextArea>("txtBox");
+    QTest::keySequence(area, keys);
+    QVERIFY2(area->Text() == expected,
+             qPrintable(keys.toString() + QStringLiteral(" gave ") + area->Text().left(80)));
+    Click("cmdCopy");
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied != nullptr);
+    QVERIFY2(copied->text() == expected, qPrintable(keys.toString()));
+    QCOMPARE(copied->hasHtml(), html);
+    area->setFocus();
 }
 
 void WindowCommandsTest::colorDialogSetsOnlyItsSwatch_data() {
