@@ -395,12 +395,13 @@ void TextAreaTest::newWholeTextsUndoWithinTheStore() {
         QCoreApplication::processEvents();  // a compaction waits for the edit to be over
         QVERIFY2(store() <= kCramped, qPrintable(QString::number(store())));
     };
+    // A new whole text makes its room before it is written, not once it is over.
     for (const QString& text : texts) {
         QVERIFY(area.SetText(text));
+        QVERIFY2(store() <= kCramped, qPrintable(QString::number(store())));
         QCOMPARE(area.Text(), text);
         QVERIFY(area.HoldsLastRewrite());
         QCoreApplication::processEvents();
-        QVERIFY2(store() <= kCramped, qPrintable(QString::number(store())));
     }
     const QString last = texts.back();
     QString previous = last;

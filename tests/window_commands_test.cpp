@@ -68,9 +68,6 @@ private slots:
 private:
     // What the commands can change, each as a line, so that a difference shows what changed.
     QStringList commandState() const;
-    // Presses `keys` in the text area, which has the focus, and checks that it then holds
-    // `expected`; Copy then hands over exactly that, as HTML too when `html`.
-    void pressAndCopy(const QKeySequence& keys, const QString& expected, bool html);
 };
 
 void WindowCommandsTest::generateHandsOverTheControls_data() {
@@ -283,38 +280,44 @@ void WindowCommandsTest::wholeTextCommandsUndoInOneStep() {
     QCOMPARE(area->Text(), after);
     const bool generated = command == "cmdGenerate";
 
-    area->setFocus();
-    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), typed, false);
-    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), text, false);
-    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Shift+Z")), typed, false);
-    // The markup brought back by redo is exactly what Generate made: Copy offers it as HTML again.
-    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Y")), after, generated);
-    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), typed, false);
-    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Shift+Z")), after, generated);
-
-    // Typed after the command, a character is a step of its own.
-    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(area, QStringLiteral("z"));
-    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), after, generated);
-    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Z")), typed, false);
-    // A new edit where the command was undone leaves nothing to redo.
-    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(area, QStringLiteral("w"));
-    pressAndCopy(QKeySequence(QStringLiteral("Ctrl+Y")), typed + QStringLiteral("w"), false);
-}
-
-void WindowCommandsTest::pressAndCopy(const QKeySequence& keys, const QString& expected,
-                                      bool html) {
-    auto* area = driver_->Control<TextArea>("txtBox");
-    QTest::keySequence(area, keys);
-    QVERIFY2(area->Text() == expected,
-             qPrintable(keys.toString() + QStringLiteral(" gave ") + area->Text().left(80)));
-    Click("cmdCopy");
-    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-    QVERIFY(copied != nullptr);
-    QVERIFY2(copied->text() == expected, qPrintable(keys.toString()));
-    QCOMPARE(copied->hasHtml(), html);
-    area->setFocus();
+    // Each step types its text at the end, if any, then presses its keys; the text area then
+    // holds exactly what it expects, and Copy hands over exactly that, as HTML too only where
+    // redo has brought back what Generate made.
+    struct Step {
+        QString typed;
+        const char* keys;
+        QString expected;
+        bool html;
+    };
+    const std::vector<Step> road = {
+        {{}, "Ctrl+Z", typed, false},
+        {{}, "Ctrl+Z", text, false},  // the typing before the command
+        {{}, "Ctrl+Shift+Z", typed, false},
+        {{}, "Ctrl+Y", after, generated},
+        {{}, "Ctrl+Z", typed, false},
+        {{}, "Ctrl+Shift+Z", after, generated},
+        // Typed after the command, a character is a step of its own.
+        {QStringLiteral("z"), "Ctrl+Z", after, generated},
+        {{}, "Ctrl+Z", typed, false},
+        // A new edit where the command was undone leaves nothing to redo.
+        {QStringLiteral("w"), "Ctrl+Y", typed + QStringLiteral("w"), false},
+    };
+    for (const Step& step : road) {
+        area->setFocus();
+        if (!step.typed.isEmpty()) {
+            QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(area, step.typed);
+        }
+        QTest::keySequence(area, QKeySequence(QString::fromLatin1(step.keys)));
+        QVERIFY2(area->Text() == step.expected,
+                 qPrintable(step.typed + QStringLiteral(", ") + step.keys +
+                            QStringLiteral(" gave ") + area->Text().left(80)));
+        Click("cmdCopy");
+        const QMimeData* copied = clipboard->mimeData();
+        QVERIFY(copied != nullptr);
+        QVERIFY2(copied->text() == step.expected, step.keys);
+        QVERIFY2(copied->hasHtml() == step.html, step.keys);
+    }
 }
 
 void WindowCommandsTest::colorDialogSetsOnlyItsSwatch_data() {
