@@ -375,8 +375,8 @@ void TextAreaTest::newWholeTextsUndoWithinTheStore_data() {
     QTest::newRow("no room beside the old")
         << QStringList{QString(600, u'a'), QString(600, u'b')} << QStringList{};
     const QString marked = QString::fromUtf16(u"a\r\nb\rc\uFDD0").repeated(30);
-    QTest::newRow("line breaks and stand-ins") << QStringList{marked, b100}
-                                               << QStringList{marked, ""};
+    QTest::newRow("line breaks and stand-ins")
+        << QStringList{marked, b100} << QStringList{marked, ""};
 }
 
 void TextAreaTest::newWholeTextsUndoWithinTheStore() {

@@ -269,9 +269,8 @@ void WindowCommandsTest::wholeTextCommandsUndoInOneStep() {
     const QString pasted = QString::fromUtf16(u"pasted\r\n\rover\uFDD0it");
     QString after;
     if (command == "cmdGenerate") {
-        after = lumivane::ToQString(*lumivane::GenerateFade(lumivane::ToEngineText(typed),
-                                                            u"Original Fade", 0x00FF0000,
-                                                            0x0000FFFF));
+        after = lumivane::ToQString(*lumivane::GenerateFade(
+            lumivane::ToEngineText(typed), u"Original Fade", 0x00FF0000, 0x0000FFFF));
     } else if (command == "cmdPaste") {
         clipboard->setText(pasted);
         after = pasted;

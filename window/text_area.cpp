@@ -77,6 +77,13 @@ void AppendText(QString& text, const QTextFragment& fragment, int from, int to) 
     }
 }
 
+// Qt's key schemes give redo Ctrl+Shift+Z on Linux and Ctrl+Y on Windows; users of either
+// expect their key everywhere.
+bool IsRedoKey(QKeyCombination keys) {
+    return keys == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) ||
+           keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+}
+
 }  // namespace
 
 TextArea::TextArea(QWidget* parent, qsizetype capacity)
@@ -293,10 +300,7 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
 }
 
 void TextArea::keyPressEvent(QKeyEvent* event) {
-    const QKeyCombination keys = event->keyCombination();
-    if (!isReadOnly() && (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-                          keys == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier,
-                                                  Qt::Key_Z))) {
+    if (!isReadOnly() && IsRedoKey(event->keyCombination())) {
         redo();
         event->accept();
         return;
