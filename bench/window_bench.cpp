@@ -261,6 +261,10 @@ void CopyMarkup(benchmark::State& state, const QString& text, AfterGenerate afte
             break;
         case AfterGenerate::Redone:
             PressKeys(shown.TxtBox(), kUndo);
+            if (shown.TxtBox()->Text() != text) {
+                state.SkipWithError("Ctrl+Z did not bring the text back");
+                return;
+            }
             PressKeys(shown.TxtBox(), kRedo);
             break;
     }
