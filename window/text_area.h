@@ -100,7 +100,8 @@ private:
     using QPlainTextEdit::setPlainText;
 
     // Opens the one edit of a new whole text of at most `units` units, which has removed the
-    // old text, so that undo can bring it back; EndWhole closes it, with undo on.
+    // old text, so that undo can bring it back; EndWhole closes it, with undo on, and marks the
+    // text as the last new whole text.
     QTextCursor BeginWhole(qsizetype units);
     void EndWhole(QTextCursor& cursor);
     // Empties the document and its store and opens one edit, with undo off, for a new whole
