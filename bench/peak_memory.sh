@@ -2,7 +2,9 @@
 # The real program's memory and processor time over Generate and Copy on a long text, on a
 # virtual X server with real input: the text is pasted, "Original Fade" chosen and Generate
 # pressed; then Copy, and the memory before any program has asked for the markup; then xclip
-# takes the whole markup from the clipboard. Usage: peak_memory.sh PROGRAM [CHARACTERS]
+# takes the whole markup from the clipboard. Then Ctrl+Z in the text area, which brings the
+# pasted text back, and Copy again, which must hand over exactly that text as plain text alone.
+# Usage: peak_memory.sh PROGRAM [CHARACTERS]
 set -euo pipefail
 # shellcheck source=../tests/support/virtual_desktop.sh
 source "$(dirname "$(readlink -f "$0")")/../tests/support/virtual_desktop.sh"
@@ -58,3 +60,25 @@ echo "after a program took the markup: VmRSS $(megabytes VmRSS) MB, VmHWM $(mega
     "the clipboard held $characters_copied characters"
 expected=$((characters * 28))
 [ "$characters_copied" -eq "$expected" ] || fail "expected $expected characters of markup"
+
+# A click into the text area, which gives it the focus.
+xdotool mousemove 300 280 click 1
+wait_idle 120
+before=$(processor_ms)
+xdotool key ctrl+z
+wait_idle 120
+undone=$(processor_ms)
+echo "after Ctrl+Z: VmRSS $(megabytes VmRSS) MB, VmHWM $(megabytes VmHWM) MB," \
+    "$((undone - before)) ms of processor time"
+clipboard_put "not yet copied"
+xdotool key alt+c
+await 120 "Copy after Ctrl+Z" program_owns_clipboard
+wait_idle 120
+copied=$(processor_ms)
+echo "after Copy: VmRSS $(megabytes VmRSS) MB, $((copied - undone)) ms of processor time"
+if xclip -selection clipboard -o -t TARGETS | grep -x text/html >/dev/null; then
+    fail "after Ctrl+Z, Copy offered HTML"
+fi
+xclip -selection clipboard -o | cmp -s - "$work/text" ||
+    fail "after Ctrl+Z, Copy did not hand over the pasted text"
+echo "after a program took the text: VmRSS $(megabytes VmRSS) MB, VmHWM $(megabytes VmHWM) MB"

@@ -1,7 +1,9 @@
 // How long the window takes from a click on Generate until the text area has painted the
-// markup, next to what the text area alone needs to take and paint the same markup; how long
-// Copy takes when it offers the markup as HTML too, next to plain text alone, and next to
-// Generate; and how long a new window takes until it first shows.
+// markup, next to what the text area alone needs to take and paint the same markup, and from
+// Ctrl+Z right after until the text is back and painted, next to Generate; how long Copy takes
+// when it offers the markup as HTML too, next to plain text alone, and next to Generate, also
+// after Ctrl+Z and after Ctrl+Z and Ctrl+Shift+Z; and how long a new window takes until it first
+// shows.
 //
 // Every measured step ends with a synchronous repaint of the whole window, after the posted
 // events (layout requests, scroll bar updates) have been delivered: the text area then has
@@ -12,6 +14,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyCombination>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -26,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +95,17 @@ bool WaitForPaint(const PaintCounter& counter) {
     return true;
 }
 
+// Presses and releases `keys` on `widget`, as the keyboard does where the focus is.
+void PressKeys(QWidget* widget, QKeyCombination keys) {
+    QKeyEvent press(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, keys.key(), keys.keyboardModifiers());
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+constexpr QKeyCombination kUndo(Qt::ControlModifier, Qt::Key_Z);
+constexpr QKeyCombination kRedo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+
 // The window as the user has it: shown, painted once, "Original Fade" selected.
 class ShownWindow {
 public:
@@ -145,59 +161,85 @@ private:
     std::string error_;
 };
 
-// Checks after a run, outside the timing, that the text area holds `markup`, laid out and
+// Checks after a run, outside the timing, that the text area holds `expected`, laid out and
 // painted once per iteration at least.
-void CheckRun(benchmark::State& state, const ShownWindow& shown, const QString& markup,
+void CheckRun(benchmark::State& state, const ShownWindow& shown, const QString& expected,
               int unpainted) {
     if (unpainted != 0) {
         state.SkipWithError("an iteration ended without painting the text area");
-    } else if (shown.TxtBox()->Text() != markup) {
-        state.SkipWithError("the text area does not hold the expected markup");
+    } else if (shown.TxtBox()->Text() != expected) {
+        state.SkipWithError("the text area does not hold the expected text");
     } else if (shown.LaidOutLines() == 0) {
-        state.SkipWithError("the markup was never laid out");
+        state.SkipWithError("the text was never laid out");
     }
     state.counters["lines"] = shown.LaidOutLines();
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(markup.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(expected.size()));
 }
 
-template <typename Step>
-void MeasureToPainted(benchmark::State& state, const QString& text, const QString& markup,
+// Each iteration in a new window, where `prepare` has typed the text and the text area has laid
+// it out and painted it, as the user has it at the start: what undo keeps from one iteration
+// would otherwise grow the next one's store.
+template <typename Prepare, typename Step>
+void MeasureToPainted(benchmark::State& state, const QString& expected, Prepare prepare,
                       Step step) {
-    ShownWindow shown;
-    if (!shown.Error().empty()) {
-        state.SkipWithError(shown.Error().c_str());
-        return;
-    }
+    std::unique_ptr<ShownWindow> shown;
     int unpainted = 0;
     for (auto _ : state) {
-        // Both measurements start from the same state: the text typed, laid out and painted.
         state.PauseTiming();
-        shown.TxtBox()->SetText(text);
-        shown.Paint();
-        const int paintsBefore = shown.ViewportPaints();
+        shown.reset();
+        shown = std::make_unique<ShownWindow>();
+        if (!shown->Error().empty()) {
+            state.SkipWithError(shown->Error().c_str());
+            return;
+        }
+        prepare(*shown);
+        shown->Paint();
+        const int paintsBefore = shown->ViewportPaints();
         state.ResumeTiming();
 
-        step(shown);
-        shown.Paint();
+        step(*shown);
+        shown->Paint();
 
-        unpainted += shown.ViewportPaints() == paintsBefore ? 1 : 0;
+        unpainted += shown->ViewportPaints() == paintsBefore ? 1 : 0;
     }
-    CheckRun(state, shown, markup, unpainted);
+    if (shown) {
+        CheckRun(state, *shown, expected, unpainted);
+    }
 }
 
 void GenerateToPainted(benchmark::State& state, const QString& text, const QString& markup) {
-    MeasureToPainted(state, text, markup,
-                     [](const ShownWindow& shown) { shown.CmdGenerate()->click(); });
+    MeasureToPainted(
+        state, markup, [&text](const ShownWindow& shown) { shown.TxtBox()->SetText(text); },
+        [](const ShownWindow& shown) { shown.CmdGenerate()->click(); });
 }
 
 void SetTextToPainted(benchmark::State& state, const QString& text, const QString& markup) {
-    MeasureToPainted(state, text, markup,
-                     [&markup](const ShownWindow& shown) { shown.TxtBox()->SetText(markup); });
+    MeasureToPainted(
+        state, markup, [&text](const ShownWindow& shown) { shown.TxtBox()->SetText(text); },
+        [&markup](const ShownWindow& shown) { shown.TxtBox()->SetText(markup); });
 }
 
-// Copy of the generated markup, which goes to the clipboard as plain text and as HTML, or of the
-// same markup once a character is typed after it, which goes as plain text alone.
-void CopyMarkup(benchmark::State& state, const QString& text, bool edited) {
+// Ctrl+Z right after Generate, until the text is back and painted.
+void UndoGenerateToPainted(benchmark::State& state, const QString& text) {
+    MeasureToPainted(
+        state, text,
+        [&text](ShownWindow& shown) {
+            shown.TxtBox()->SetText(text);
+            shown.CmdGenerate()->click();
+            shown.Paint();
+        },
+        [](const ShownWindow& shown) { PressKeys(shown.TxtBox(), kUndo); });
+}
+
+// What the user does between Generate and Copy.
+enum class AfterGenerate : std::uint8_t {
+    Nothing,  // the markup goes as plain text and as HTML
+    Typed,    // a character typed after the markup: plain text alone
+    Undone,   // Ctrl+Z: the text as it was, plain text alone
+    Redone,   // Ctrl+Z, Ctrl+Shift+Z: the markup again, as plain text and as HTML
+};
+
+void CopyMarkup(benchmark::State& state, const QString& text, AfterGenerate after) {
     ShownWindow shown;
     if (!shown.Error().empty()) {
         state.SkipWithError(shown.Error().c_str());
@@ -205,17 +247,38 @@ void CopyMarkup(benchmark::State& state, const QString& text, bool edited) {
     }
     shown.TxtBox()->SetText(text);
     shown.CmdGenerate()->click();
-    if (edited) {
-        QTextCursor end(shown.TxtBox()->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(QStringLiteral("x"));
+    switch (after) {
+        case AfterGenerate::Nothing:
+            break;
+        case AfterGenerate::Typed: {
+            QTextCursor end(shown.TxtBox()->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral("x"));
+            break;
+        }
+        case AfterGenerate::Undone:
+            PressKeys(shown.TxtBox(), kUndo);
+            break;
+        case AfterGenerate::Redone:
+            PressKeys(shown.TxtBox(), kUndo);
+            if (shown.TxtBox()->Text() != text) {
+                state.SkipWithError("Ctrl+Z did not bring the text back");
+                return;
+            }
+            PressKeys(shown.TxtBox(), kRedo);
+            break;
     }
     const QString expected = shown.TxtBox()->Text();
+    const bool html = after == AfterGenerate::Nothing || after == AfterGenerate::Redone;
+    if ((after == AfterGenerate::Undone) != (expected == text)) {
+        state.SkipWithError("Ctrl+Z did not bring the text back, or Ctrl+Shift+Z the markup");
+        return;
+    }
     for (auto _ : state) {
         shown.CmdCopy()->click();
     }
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-    if (copied->text() != expected || copied->hasHtml() == edited) {
+    if (copied->text() != expected || copied->hasHtml() != html) {
         state.SkipWithError("the clipboard does not hold what Copy should put there");
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(expected.size()));
@@ -266,29 +329,40 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<std::pair<std::string, std::string>> undoVsGenerate;
     for (const std::size_t length : kLengths) {
         const QString text = SampleText(length);
         const QString markup = OriginalFade(text);
         const std::string generate = "GenerateToPainted/" + std::to_string(length);
         const std::string baseline = "SetTextToPainted/" + std::to_string(length);
+        const std::string undo = "UndoGenerateToPainted/" + std::to_string(length);
         benchmark::RegisterBenchmark(generate.c_str(), GenerateToPainted, text, markup)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(baseline.c_str(), SetTextToPainted, text, markup)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(undo.c_str(), UndoGenerateToPainted, text)
+            ->Unit(benchmark::kMillisecond);
         pairs.emplace_back(generate, baseline);
+        undoVsGenerate.emplace_back(undo, generate);
     }
     std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::pair<std::string, std::string>> copyVsGenerate;
     for (const std::size_t length : kLengths) {
-        const std::string html = "CopyWithHtml/" + std::to_string(length);
-        const std::string plain = "CopyPlain/" + std::to_string(length);
+        const std::string size = std::to_string(length);
         const QString text = SampleText(length);
-        benchmark::RegisterBenchmark(html.c_str(), CopyMarkup, text, false)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(plain.c_str(), CopyMarkup, text, true)
-            ->Unit(benchmark::kMillisecond);
+        const std::string generate = "GenerateToPainted/" + size;
+        const auto copy = [&](const char* name, AfterGenerate after) {
+            const std::string named = name + size;
+            benchmark::RegisterBenchmark(named.c_str(), CopyMarkup, text, after)
+                ->Unit(benchmark::kMillisecond);
+            copyVsGenerate.emplace_back(named, generate);
+            return named;
+        };
+        const std::string html = copy("CopyWithHtml/", AfterGenerate::Nothing);
+        const std::string plain = copy("CopyPlain/", AfterGenerate::Typed);
+        copy("CopyAfterUndo/", AfterGenerate::Undone);
+        copy("CopyAfterRedo/", AfterGenerate::Redone);
         copies.emplace_back(html, plain);
-        copyVsGenerate.emplace_back(html, "GenerateToPainted/" + std::to_string(length));
     }
     benchmark::RegisterBenchmark("FirstPaint", FirstPaint)
         ->Iterations(20)
@@ -303,10 +377,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("Generate vs SetText, to painted", "ms", pairs,
                          [](const std::string&, double seconds) { return seconds * 1e3; });
+    reporter.PrintRatios("Undo vs Generate, to painted", "ms", undoVsGenerate,
+                         [](const std::string&, double seconds) { return seconds * 1e3; });
     reporter.PrintRatios("Copy with HTML vs plain text alone", "ms", copies,
                          [](const std::string&, double seconds) { return seconds * 1e3; });
-    // Copy right after Generate is a click that hands over what the markup was made of; the
-    // markup is made when a program asks for it. Processor time, as the user's machine spends it.
+    // Copy right after Generate, or once redo has brought the markup back, is a click that hands
+    // over what the markup was made of; the markup is made when a program asks for it. After an
+    // edit or undo, Copy reads the text area. Processor time, as the user's machine spends it.
     reporter.PrintRatios(
         "Copy vs Generate, processor time", "ms", copyVsGenerate,
         [](const std::string&, double seconds) { return seconds * 1e3; },

@@ -70,6 +70,8 @@ private slots:
     void textAreaReadsBackAsTheText();
     void editsMatchAPlainString();
     void storeStaysWithinItsCapacity();
+    void newWholeTextsUndoWithinTheStore_data();
+    void newWholeTextsUndoWithinTheStore();
     void textsThatDoNotFitAreRefused();
     void rewriteCutShortByAThrowStillEnds();
     void lineBreaksShowAsLineBreaks();
@@ -351,6 +353,89 @@ void TextAreaTest::storeStaysWithinItsCapacity() {
                                 .arg(action, DescribeUnits(before), DescribeUnits(area_->Text()))));
     }
     QVERIFY2(compactions >= 10, qPrintable(QString::number(compactions)));
+}
+
+// A new whole text keeps the old one in the store for undo, beside it. A cramped text area: where
+// both fit, undo brings back each text before; where they fit once the store is compacted,
+// undo goes back to the text before and no further; where they cannot, the new text starts
+// from an empty store and undo anew. The store never passes its capacity, and undo and redo
+// that fill its count until it is compacted change neither the text nor whether it holds the
+// last new whole text.
+void TextAreaTest::newWholeTextsUndoWithinTheStore_data() {
+    QTest::addColumn<QStringList>("texts");   // set one after another
+    QTest::addColumn<QStringList>("undone");  // after each Ctrl+Z, until undo has nothing left
+    const QString a100(100, u'a');
+    const QString b100(100, u'b');
+    QTest::newRow("room beside the old") << QStringList{a100, b100} << QStringList{a100, ""};
+    QStringList tenTexts;  // the tenth does not fit beside the nine before it
+    for (char16_t letter = u'a'; letter < u'a' + 10; ++letter) {
+        tenTexts << QString(100, QChar(letter));
+    }
+    QTest::newRow("room once compacted") << tenTexts << QStringList{tenTexts[8]};
+    QTest::newRow("no room beside the old")
+        << QStringList{QString(600, u'a'), QString(600, u'b')} << QStringList{};
+    const QString marked = QString::fromUtf16(u"a\r\nb\rc\uFDD0").repeated(30);
+    QTest::newRow("line breaks and stand-ins")
+        << QStringList{marked, b100} << QStringList{marked, ""};
+}
+
+void TextAreaTest::newWholeTextsUndoWithinTheStore() {
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, undone);
+    constexpr qsizetype kCramped = 1'000;
+    TextArea area(nullptr, kCramped);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.setFocus();
+    const auto store = [&area] {
+        return QTextDocumentPrivate::get(area.document())->buffer().size();
+    };
+    const auto press = [&](const QKeySequence& keys) {
+        QTest::keySequence(&area, keys);
+        QCoreApplication::processEvents();  // a compaction waits for the edit to be over
+        QVERIFY2(store() <= kCramped, qPrintable(QString::number(store())));
+    };
+    // A new whole text makes its room before it is written, not once it is over.
+    for (const QString& text : texts) {
+        QVERIFY(area.SetText(text));
+        QVERIFY2(store() <= kCramped, qPrintable(QString::number(store())));
+        QCOMPARE(area.Text(), text);
+        QVERIFY(area.HoldsLastRewrite());
+        QCoreApplication::processEvents();
+    }
+    const QString last = texts.back();
+    QString previous = last;
+    for (const QString& expected : undone) {
+        press(QKeySequence::Undo);
+        QCOMPARE(area.Text(), expected);
+        QCOMPARE(area.HoldsLastRewrite(), expected == last);
+        previous = expected;
+    }
+    press(QKeySequence::Undo);
+    QCOMPARE(area.Text(), previous);
+    for (qsizetype step = 0; step < undone.size(); ++step) {
+        press(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    }
+    QCOMPARE(area.Text(), last);
+    QVERIFY(area.HoldsLastRewrite());
+
+    // Every unit that undo and redo bring back counts, until the store is compacted; which
+    // leaves nothing to undo or redo, and changes nothing else.
+    bool compacted = false;
+    for (int press = 0; press < 40 && !compacted && !undone.isEmpty(); ++press) {
+        const qsizetype before = store();
+        QTest::keySequence(&area, press % 2 == 0 ? QKeySequence::Undo
+                                                 : QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+        const QString text = area.Text();
+        const bool holdsLastRewrite = area.HoldsLastRewrite();
+        QCoreApplication::processEvents();
+        compacted = store() < before;
+        QCOMPARE(area.Text(), text);
+        QCOMPARE(area.HoldsLastRewrite(), holdsLastRewrite);
+    }
+    QCOMPARE(compacted, !undone.isEmpty());
+    QVERIFY(!area.document()->isUndoAvailable());
+    QVERIFY(!area.document()->isRedoAvailable());
 }
 
 // What could not fit is refused whole, and the text stays as it was.

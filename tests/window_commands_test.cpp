@@ -1,6 +1,6 @@
-// The window's commands: Generate and Sample Fade on what the controls hold, the method
-// description, the colour dialogs, no command while a dialog is open, Exit and its caption, the
-// guide arrows and the About box.
+// The window's commands: Generate and Sample Fade on what the controls hold, undo and redo of
+// Generate, Paste and Clear Text, the method description, the colour dialogs, no command while a
+// dialog is open, Exit and its caption, the guide arrows and the About box.
 
 #include <QAction>
 #include <QApplication>
@@ -11,12 +11,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include <lumivane/fade.h>
@@ -50,6 +52,8 @@ private slots:
     void descriptionOnFocusAndKeyPress();
     void generateOnLargeAndUnusualTexts_data();
     void generateOnLargeAndUnusualTexts();
+    void wholeTextCommandsUndoInOneStep_data();
+    void wholeTextCommandsUndoInOneStep();
     void colorDialogSetsOnlyItsSwatch_data();
     void colorDialogSetsOnlyItsSwatch();
     void colorDialogOpensBlackWithWhiteCustomSlots();
@@ -223,6 +227,96 @@ void WindowCommandsTest::generateOnLargeAndUnusualTexts() {
     QVERIFY(area->Text().endsWith(u"</FONT>z"));
     Click("cmdClear");
     QCOMPARE(area->Text(), QString());
+}
+
+// Generate, Paste and Clear Text each replace the whole text in one step that Ctrl+Z takes back,
+// to the text exactly as it was, on which Copy hands over plain text alone; the typing before
+// stays in the history, and Ctrl+Shift+Z and Ctrl+Y redo. Texts with what the text area shows
+// otherwise than as it is: line breaks of every kind, the units its editor keeps as marks,
+// lines long enough to be broken for the display.
+void WindowCommandsTest::wholeTextCommandsUndoInOneStep_data() {
+    QTest::addColumn<QString>("text");     // pasted, then "xy" typed at its end
+    QTest::addColumn<QString>("command");  // the button pressed then
+    const std::vector<std::pair<const char*, QString>> texts = {
+        {"plain", QStringLiteral("Hello")},
+        {"CR LF lines", QStringLiteral("a\r\nb\r\n\r\nc")},
+        {"lone CR and LF", QStringLiteral("a\rb\nc\n\r")},
+        {"stand-ins", QString::fromUtf16(u"\uFDD0x\uFDD1\u2029y\uFDD0")},
+        {"long line of words", Repeated(u"word ", 4'000)},
+        {"long line without spaces", QString(40'000, u'x') + QStringLiteral("\r\n")},
+    };
+    for (const auto& [name, text] : texts) {
+        for (const char* command : {"cmdGenerate", "cmdPaste", "cmdClear"}) {
+            QTest::addRow("%s, %s", command, name) << text << QString::fromLatin1(command);
+        }
+    }
+}
+
+void WindowCommandsTest::wholeTextCommandsUndoInOneStep() {
+    QFETCH(QString, text);
+    QFETCH(QString, command);
+    SelectMethod(QStringLiteral("Original Fade"));
+    auto* area = driver_->Control<TextArea>("txtBox");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text);
+    Click("cmdPaste");
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, QStringLiteral("xy"));
+    const QString typed = text + QStringLiteral("xy");
+    QCOMPARE(area->Text(), typed);
+
+    const QString pasted = QString::fromUtf16(u"pasted\r\n\rover\uFDD0it");
+    QString after;
+    if (command == "cmdGenerate") {
+        after = lumivane::ToQString(*lumivane::GenerateFade(
+            lumivane::ToEngineText(typed), u"Original Fade", 0x00FF0000, 0x0000FFFF));
+    } else if (command == "cmdPaste") {
+        clipboard->setText(pasted);
+        after = pasted;
+    }
+    Click(qPrintable(command));
+    QCOMPARE(area->Text(), after);
+    const bool generated = command == "cmdGenerate";
+
+    // Each step types its text at the end, if any, then presses its keys; the text area then
+    // holds exactly what it expects, and Copy hands over exactly that, as HTML too only where
+    // redo has brought back what Generate made.
+    struct Step {
+        QString typed;
+        const char* keys;
+        QString expected;
+        bool html;
+    };
+    const std::vector<Step> road = {
+        {{}, "Ctrl+Z", typed, false},
+        {{}, "Ctrl+Z", text, false},  // the typing before the command
+        {{}, "Ctrl+Shift+Z", typed, false},
+        {{}, "Ctrl+Y", after, generated},
+        {{}, "Ctrl+Z", typed, false},
+        {{}, "Ctrl+Shift+Z", after, generated},
+        // Typed after the command, a character is a step of its own.
+        {QStringLiteral("z"), "Ctrl+Z", after, generated},
+        {{}, "Ctrl+Z", typed, false},
+        // A new edit where the command was undone leaves nothing to redo.
+        {QStringLiteral("w"), "Ctrl+Y", typed + QStringLiteral("w"), false},
+    };
+    for (const Step& step : road) {
+        area->setFocus();
+        if (!step.typed.isEmpty()) {
+            QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(area, step.typed);
+        }
+        QTest::keySequence(area, QKeySequence(QString::fromLatin1(step.keys)));
+        QVERIFY2(area->Text() == step.expected,
+                 qPrintable(step.typed + QStringLiteral(", ") + step.keys +
+                            QStringLiteral(" gave ") + area->Text().left(80)));
+        Click("cmdCopy");
+        const QMimeData* copied = clipboard->mimeData();
+        QVERIFY(copied != nullptr);
+        QVERIFY2(copied->text() == step.expected, step.keys);
+        QVERIFY2(copied->hasHtml() == step.html, step.keys);
+    }
 }
 
 void WindowCommandsTest::colorDialogSetsOnlyItsSwatch_data() {

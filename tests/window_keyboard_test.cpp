@@ -1,6 +1,7 @@
 // The window without the mouse and to assistive technology: the tab order, the access keys,
-// Enter and Escape, swatches that keys cannot change, the typical road by the keyboard alone,
-// and the accessible names and descriptions, also as what is shown changes.
+// Enter and Escape, swatches that keys cannot change, undo and redo by the keys and the text
+// area's context menu, the typical road by the keyboard alone, and the accessible names and
+// descriptions, also as what is shown changes.
 
 #include <QAccessible>
 #include <QApplication>
@@ -8,10 +9,12 @@
 #include <QClipboard>
 #include <QColor>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,6 +47,7 @@ private slots:
     void accessKeysReachTheirControls();
     void enterAndEscapePressNoButton();
     void swatchesAreLocked();
+    void undoAndRedoByKeysAndContextMenu();
     void keyboardAloneWalksTheTypicalRoad();
     void accessibleNamesAreWhatTheControlsShow_data();
     void accessibleNamesAreWhatTheControlsShow();
@@ -135,6 +139,65 @@ void WindowKeyboardTest::swatchesAreLocked() {
         QTest::keyClick(swatch, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(swatch->Color(), before);
     }
+}
+
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, and the text area's context menu does the same by
+// its Undo and Redo entries, on typing as on Generate; the start text is no step to undo.
+void WindowKeyboardTest::undoAndRedoByKeysAndContextMenu() {
+    auto* text = driver_->Control<TextArea>("txtBox");
+    const QString start = QStringLiteral("Enter Text Here");
+    const QString typed = start + QStringLiteral(" and more");
+    // Runs the context menu's entry `name` (Qt names them so in every language), if it is
+    // enabled; false if it is not.
+    const auto fromContextMenu = [text](const char* name) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                text->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(text, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            qWarning("no context menu");
+            return false;
+        }
+        auto* entry = menu->findChild<QAction*>(QString::fromLatin1(name));
+        const bool enabled = entry != nullptr && entry->isEnabled();
+        if (enabled) {
+            entry->trigger();
+        }
+        menu->close();
+        return enabled;
+    };
+
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->Text(), start);
+    QVERIFY(!fromContextMenu("edit-undo"));
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral(" and more"));
+    QCOMPARE(text->Text(), typed);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->Text(), start);
+    QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(text->Text(), typed);
+    QVERIFY(fromContextMenu("edit-undo"));
+    QCOMPARE(text->Text(), start);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(text->Text(), typed);
+    QVERIFY(!fromContextMenu("edit-redo"));
+
+    QTest::keyClick(window_.get(), Qt::Key_M, Qt::AltModifier);
+    press(Qt::Key_Space);
+    QTest::keyClick(window_.get(), Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(text->Text().startsWith(QStringLiteral("<FONT COLOR=#")));
+    const QString markup = text->Text();
+    text->setFocus();
+    QVERIFY(fromContextMenu("edit-undo"));
+    QCOMPARE(text->Text(), typed);
+    QVERIFY(fromContextMenu("edit-redo"));
+    QCOMPARE(text->Text(), markup);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->Text(), typed);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->Text(), start);
 }
 
 // What a screen reader reads and what speech input matches: a control that shows a caption or a

@@ -140,6 +140,8 @@ void MainWindow::CreateControls() {
 
     txtBox = Make<TextArea>(client_, ControlId::txtBox);
     txtBox->SetText(Caption(ControlId::txtBox));
+    // The start text is where the user starts, no step to undo.
+    txtBox->document()->clearUndoRedoStacks();
 
     txtStart = Make<Swatch>(client_, ControlId::txtStart);
     txtStart->SetColor(kDefaultStartColor);
@@ -268,9 +270,6 @@ void MainWindow::ConnectHandlers() {
 
     onClick(cmdStartCol, [this] { ChooseSwatchColor(txtStart); });
     onClick(cmdEndCol, [this] { ChooseSwatchColor(txtEnd); });
-    // Typing, Paste and Clear: the text is no longer the generated markup.
-    connect(txtBox->document(), &QTextDocument::contentsChanged, this,
-            [this] { generated_.reset(); });
     onClick(cmdClear, [this] { Clear(); });
     onClick(cmdCopy, [this] { Copy(); });
     onClick(cmdPaste, [this] { Paste(); });
@@ -311,11 +310,12 @@ void MainWindow::Generate() {
     // Generate drew from it.
     Pcg32Random& random = ProgramRandom();
     GeneratedMarkup made{text, *method, txtStart->Color(), txtEnd->Color(), random};
+    // Markup cut short on the way is no generated markup.
+    generated_.reset();
     GenerateFade(
         ToEngineText(text), made.method, made.start, made.end,
         [&markup](std::u16string_view piece) { markup->Append(ToQStringView(piece)); }, random);
     markup.reset();  // ends the rewrite, which completes the markup
-    // Set once the markup is complete; any change to it from now on clears it again.
     generated_ = std::move(made);
 }
 
@@ -344,6 +344,7 @@ void MainWindow::ChooseSwatchColor(Swatch* swatch) {
 }
 
 void MainWindow::Clear() {
+    generated_.reset();
     txtBox->SetText(QString());
 }
 
@@ -351,8 +352,9 @@ void MainWindow::Clear() {
 // fade itself. Generated markup is not read back from the text area: it is made again, as each
 // program asks for it, from what it was made of.
 void MainWindow::Copy() {
-    QGuiApplication::clipboard()->setMimeData(generated_ ? new CopiedText(*generated_)
-                                                         : new CopiedText(txtBox->Text()));
+    QGuiApplication::clipboard()->setMimeData(generated_ && txtBox->HoldsLastRewrite()
+                                                  ? new CopiedText(*generated_)
+                                                  : new CopiedText(txtBox->Text()));
 }
 
 // A clipboard without plain text (a picture, nothing at all) leaves the text as it is, and so
@@ -360,6 +362,7 @@ void MainWindow::Copy() {
 void MainWindow::Paste() {
     const QMimeData* content = QGuiApplication::clipboard()->mimeData();
     if (content != nullptr && content->hasText()) {
+        generated_.reset();
         txtBox->SetText(content->text());
     }
 }

@@ -83,10 +83,10 @@ private:
     std::optional<GuideArrows> arrows_;
 
     bool arrowsShown = false;
-    // Set while txtBox holds exactly what the last Generate put there, untouched since: what it
-    // was made of, from which Copy hands over the markup as plain text and as HTML without
-    // reading it back. The user's own text never goes out as HTML, where a "<" in it would turn
-    // into a tag.
+    // What the last Generate's markup was made of, while it is the last whole new text of
+    // txtBox: whenever txtBox holds exactly that markup, untouched since or brought back by undo
+    // or redo, Copy hands it over as plain text and as HTML from this, without reading it back.
+    // The user's own text never goes out as HTML, where a "<" in it would turn into a tag.
     std::optional<GeneratedMarkup> generated_;
 };
 

@@ -1,6 +1,8 @@
 #include "text_area.h"
 
 #include <QInputMethodEvent>
+#include <QKeyCombination>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -75,6 +77,13 @@ void AppendText(QString& text, const QTextFragment& fragment, int from, int to) 
     }
 }
 
+// Qt's key schemes give redo Ctrl+Shift+Z on Linux and Ctrl+Y on Windows; users of either
+// expect their key everywhere.
+bool IsRedoKey(QKeyCombination keys) {
+    return keys == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) ||
+           keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+}
+
 }  // namespace
 
 TextArea::TextArea(QWidget* parent, qsizetype capacity)
@@ -116,8 +125,13 @@ bool TextArea::SetText(const QString& text) {
     return true;
 }
 
+bool TextArea::HoldsLastRewrite() const {
+    return !document()->isModified();
+}
+
 std::optional<TextArea::Rewrite> TextArea::StartRewrite(qsizetype mostUnits) {
-    // A new whole text starts from an empty store, which holds the document's last line break.
+    // A new whole text that does not fit beside the old starts from an empty store, which holds
+    // the document's last line break.
     if (1 + DisplayUnitsAtMost(mostUnits) > capacity_) {
         return std::nullopt;
     }
@@ -135,13 +149,13 @@ TextArea::Rewrite::~Rewrite() {
     }
     QTextCursor& cursor = *cursor_;
     cutter_.Finish([this, &cursor](const DisplayPiece& piece) { Write(cursor, piece); });
-    area_.EndAfresh(cursor);
+    area_.EndWhole(cursor);
     area_.moveCursor(QTextCursor::Start);
 }
 
 void TextArea::Rewrite::Append(QStringView part) {
     if (!cursor_) {
-        cursor_ = area_.BeginAfresh();
+        cursor_ = area_.BeginWhole(room_);
     }
     QTextCursor& cursor = *cursor_;
     cutter_.Add(part, [this, &cursor](const DisplayPiece& piece) { Write(cursor, piece); });
@@ -157,7 +171,27 @@ void TextArea::Rewrite::Write(QTextCursor& cursor, const DisplayPiece& piece) {
     lumivane::Write(cursor, piece);
 }
 
-// A new whole text starts afresh, from an empty store: typing is not undone past it.
+// The old text stays in the store, where undo finds it, so the new one needs room beside it.
+QTextCursor TextArea::BeginWhole(qsizetype units) {
+    if (!MakeRoom(units)) {
+        return BeginAfresh();
+    }
+    // Begun where the user's cursor stands, which is where undo puts it back.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    return cursor;
+}
+
+// The document's mark of an unmodified text, which undo and redo keep, stands at each new whole
+// text: typing right after it starts a step of its own, and HoldsLastRewrite reads the mark.
+void TextArea::EndWhole(QTextCursor& cursor) {
+    EndAfresh(cursor);
+    document()->setModified(false);
+}
+
+// Typing is not undone past a new store.
 QTextCursor TextArea::BeginAfresh() {
     document()->setUndoRedoEnabled(false);
     clear();
@@ -217,6 +251,7 @@ void TextArea::Compact() {
     const int anchor = textCursor().anchor();
     const int position = textCursor().position();
     const int scrolled = verticalScrollBar()->value();
+    const bool holdsLastRewrite = HoldsLastRewrite();
 
     QTextCursor cursor = BeginAfresh();
     for (const Shown& piece : shown) {
@@ -227,6 +262,8 @@ void TextArea::Compact() {
         }
     }
     EndAfresh(cursor);
+    // The text is what it was, so it still holds the last new whole text if it did.
+    document()->setModified(!holdsLastRewrite);
 
     QTextCursor restored(document());
     restored.setPosition(anchor);
@@ -260,6 +297,15 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event) {
+    if (!isReadOnly() && IsRedoKey(event->keyCombination())) {
+        redo();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 // A committed text goes into the store like a paste.

@@ -15,6 +15,7 @@
 #include "display_cutter.h"
 
 class QInputMethodEvent;
+class QKeyEvent;
 class QMimeData;
 
 namespace lumivane {
@@ -38,12 +39,17 @@ public:
     QString TextBetween(int from, int to) const;
     // Replaces the whole text; false, with the text left as it was, when it does not fit.
     bool SetText(const QString& text);
+    // Whether the text is exactly what the last whole new text made it: untouched since, or
+    // brought back to it by undo or redo.
+    bool HoldsLastRewrite() const;
 
     // Replaces the whole text with one that arrives in parts, as it is made, so that the text
     // area holds the only copy of the whole. The old text goes when the first part arrives; if
     // none arrives, the text stays as it was. The new text is complete when the rewrite ends,
     // however it ends: whatever stops the parts midway, the document's edit is closed and undo
-    // is on again.
+    // is on. Undo takes the whole rewrite back in one step, to the old text exactly, and the
+    // history of edits before it stays; only where the store cannot hold the old text beside
+    // the new, even once compacted, does undo start anew with the new text.
     class Rewrite {
     public:
         // Only the text area makes a key, and so starts a rewrite; it makes the rewrite in place
@@ -82,6 +88,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // Redo is both Ctrl+Shift+Z and Ctrl+Y, whichever the desktop's key scheme gives Qt.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // These set the text around the exact reading and the store's capacity.
@@ -91,6 +99,11 @@ private:
     using QPlainTextEdit::setDocument;
     using QPlainTextEdit::setPlainText;
 
+    // Opens the one edit of a new whole text of at most `units` units, which has removed the
+    // old text, so that undo can bring it back; EndWhole closes it, with undo on, and marks the
+    // text as the last new whole text.
+    QTextCursor BeginWhole(qsizetype units);
+    void EndWhole(QTextCursor& cursor);
     // Empties the document and its store and opens one edit, with undo off, for a new whole
     // text; EndAfresh closes the edit and turns undo on again.
     QTextCursor BeginAfresh();
