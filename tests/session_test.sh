@@ -2,10 +2,11 @@
 # A whole session with the real program ($1) on a real X server (Xvfb), driven by real key
 # presses and clicks (xdotool) and read through the real clipboard (xclip): both colour dialogs,
 # each confirmed once and cancelled once, a custom colour defined inside one, Sample Fade,
-# Generate, Copy, Paste, Clear, Toggle Arrows twice, About and Exit, and two access keys whose
-# clicks land while a colour dialog is open. The home, configuration, data, cache and runtime
-# folders are fresh and empty, and must be so afterwards: the program keeps nothing between
-# runs. fontconfig's own font cache is the platform's and may stay.
+# Generate, Copy, Paste, Clear, their undo and redo by the keys, Toggle Arrows twice, About and
+# Exit, and two access keys whose clicks land while a colour dialog is open. The home,
+# configuration, data, cache and runtime folders are fresh and empty, and must be so afterwards:
+# the program keeps nothing between runs. fontconfig's own font cache is the platform's and may
+# stay.
 set -euo pipefail
 # shellcheck source=support/virtual_desktop.sh
 source "$(dirname "$(readlink -f "$0")")/support/virtual_desktop.sh"
@@ -111,6 +112,17 @@ keys_to "$main" alt+p alt+c
 expect_copied "Paste and Copy" "pasted text"
 keys_to "$main" alt+t alt+c
 expect_copied "Clear Text and Copy" ""
+
+# Undo and redo by their keys in the text area, each whole-text command one step: Clear's, then
+# Paste's; Ctrl+Y and Ctrl+Shift+Z redo them. A click puts the keyboard back into the text area,
+# which Copy's access key took.
+for step in "ctrl+z:pasted text" \
+    "ctrl+z:<FONT COLOR=#204060>a</FONT><FONT COLOR=#6080A0>b</FONT>" \
+    "ctrl+y:pasted text" "ctrl+shift+z:"; do
+    xdotool mousemove 300 280 click 1
+    keys_to "$main" "${step%%:*}" alt+c
+    expect_copied "${step%%:*} in the text area, then Copy" "${step#*:}"
+done
 
 # Toggle Arrows twice (the Help menu's first item): the box shows the first time only.
 keys_to "$main" alt+h Return
