@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "emoji_font.h"
+
 namespace lumivane {
 namespace {
 
@@ -150,6 +152,7 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
     qInstallMessageHandler(usualHandler);
     ReleaseStartupMessages(usualHandler);
     LoadQtTranslation(*application);
+    PutColorEmojiAfterUiFont();
     // Ties the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lumivane.lumivane"));
     return application;
