@@ -2,10 +2,10 @@
 # Emoji in colour in the text area of the real program ($1) on Xvfb, as the desktop's colour
 # emoji font draws them, before the monochrome fonts that stand in front of it in fontconfig's
 # fallbacks (Symbola, Noto Sans Symbols 2, DejaVu Sans): a text with a face, a rainbow, a hand
-# with a skin tone, a flag and a red heart comes in through Paste, and a picture of the text
-# area must show five glyphs in colour, each as wide as one, none split into two. Started again
-# where fontconfig has no colour font, the program draws no emoji in colour and does not fail,
-# and a text without emoji is drawn in both to the same pixels.
+# with a skin tone, a flag and a red heart comes in through Paste, and a picture of the window
+# must show five glyphs in colour on the text's line, each as wide as one, none split into two.
+# Started again where fontconfig has no colour font, the program draws no emoji in colour and
+# does not fail; and the window with a text without emoji is drawn to the same pixels in both.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=support/virtual_desktop.sh
@@ -17,8 +17,10 @@ begin_desktop_test emoji
 program=$(readlink -f "$1")
 emoji='Hallo 😀 🌈 👋🏽 🇩🇪 ❤️ café'
 plain='Hallo café'
-[ -n "$(fc-list :color=true family)" ] ||
-    need_tools no-colour-emoji-font # fonts-noto-color-emoji, which the test command installs
+if [ -z "$(fc-list :color=true family)" ]; then
+    echo "skipped: no colour emoji font installed (./scripts/test.sh installs fonts-noto-color-emoji)"
+    exit 77
+fi
 
 # A desktop without a colour font: fontconfig's own configuration with every colour font left out.
 cat >"$work/no-colour-fonts.conf" <<'XML'
@@ -70,31 +72,32 @@ for desktop in desktop bare; do
     stop_program
 done
 
-# Fails the test, and keeps the pictures of the text area for whoever reads why.
+# Fails the test, and keeps the pictures of the window for whoever reads why.
 fail_showing() {
     local picture
     for picture in "$work"/*.png; do
         cp "$picture" "${TMPDIR:-/tmp}/lumivane-emoji-$(basename "$picture")"
     done
-    echo "emoji: the pictures of the text area are in ${TMPDIR:-/tmp}/lumivane-emoji-*.png" >&2
+    echo "emoji: the pictures of the window are in ${TMPDIR:-/tmp}/lumivane-emoji-*.png" >&2
     fail "$@"
 }
 
-glyphs=$(cat "$work/desktop-glyphs")
-echo "emoji: the glyphs in colour (first column, width):" $glyphs
+glyphs=$(paste -s -d ',' "$work/desktop-glyphs")
+echo "emoji: the glyphs in colour (first column and width): $glyphs"
 count=$(wc -l <"$work/desktop-glyphs")
 [ "$count" -eq 5 ] ||
-    fail_showing "the text area shows $count glyphs in colour where '$emoji' has 5 emoji:" $glyphs
+    fail_showing "the text area shows $count glyphs in colour where '$emoji' has 5 emoji: $glyphs"
 # A skin tone or a flag drawn as two glyphs, side by side, is twice as wide as the face.
 read -r _ face <"$work/desktop-glyphs"
 while read -r first width; do
     [ $((2 * width)) -le $((3 * face)) ] && [ $((3 * width)) -ge $((2 * face)) ] ||
-        fail_showing "the glyph at column $first is $width pixels wide, the face $face:" $glyphs
+        fail_showing "the glyph at column $first is $width pixels wide, the face $face: $glyphs"
 done <"$work/desktop-glyphs"
 
 [ ! -s "$work/bare-glyphs" ] ||
-    fail_showing "with no colour font, glyphs in colour were drawn:" "$(cat "$work/bare-glyphs")"
+    fail_showing "with no colour font, glyphs in colour were drawn: $(paste -s -d ',' "$work/bare-glyphs")"
 differing=$(compare -metric AE "$work/desktop-plain.png" "$work/bare-plain.png" null: 2>&1) || true
 [ "$differing" = 0 ] ||
-    fail_showing "'$plain' is drawn otherwise with the colour emoji font than without: $differing pixels differ"
+    fail_showing "the window with '$plain' is drawn otherwise with the colour emoji font than" \
+        "without: $differing pixels differ"
 echo "emoji: five emoji in colour, one glyph each; text without emoji drawn as without the font"
