@@ -47,9 +47,10 @@ std::optional<QString> ColorEmojiFamily() {
 // Qt takes a character the UI font lacks from the first font that has it, in the order of the
 // font's families and their substitutes, then of fontconfig's fallbacks, where a monochrome
 // font (Symbola, Noto Sans Symbols 2) often stands before the colour one. The UI font's family
-// as asked for is often a name fontconfig resolves ("Sans Serif"); its substitutes are then the
-// family it resolves to, which stays the first font and keeps the text's glyphs and metrics, and
-// the emoji font. The resolved family gets the emoji font too, for a font that names it.
+// is often a name that only fontconfig resolves ("Sans Serif"), and Qt makes the first family
+// of the list that it knows the font of the text: its substitutes are therefore the family it
+// resolves to, which stays that font and keeps the text's glyphs and metrics, then the emoji
+// font. A font that names the resolved family gets the emoji font after it too.
 void PutColorEmojiAfterUiFont() {
     const std::optional<QString> emoji = ColorEmojiFamily();
     if (!emoji) {
