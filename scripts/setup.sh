@@ -32,12 +32,13 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev)
 # reads how much the text document's store holds), strace, by which lumivane-fade's shell
 # test sees it sync a file before it puts it in place of another; Qt's translations and the
 # C library's locale sources, by which a test reads the colour dialog's title in German, Arabic
-# and Hebrew, each in its locale; and the fonts that the window tests measure its texts in:
-# Noto's core fonts, which a GNOME or KDE desktop has and which fontconfig then takes for
-# sans-serif, and DejaVu Sans, a plainer desktop's.
+# and Hebrew, each in its locale; the fonts that the window tests measure its texts in: Noto's
+# core fonts, which a GNOME or KDE desktop has and which fontconfig then takes for sans-serif,
+# and DejaVu Sans, a plainer desktop's; and Unicode's list of emoji (unicode-data), which a test
+# holds the text area's emoji runs to.
 # shellcheck disable=SC2034
 TEST_LIBRARIES=(libgtest-dev libbenchmark-dev qt6-base-private-dev strace qt6-translations-l10n
-    locales fonts-noto-core fonts-dejavu-core)
+    locales fonts-noto-core fonts-dejavu-core unicode-data)
 # What the desktop tests need on top: a real X server with real input, the clipboard, X's small
 # tools and screenshots, a session bus and the accessibility bus with the library a screen reader
 # reads it through; a Wayland compositor, Qt's Wayland plugin and the Wayland clipboard's tools;

@@ -1,10 +1,13 @@
-// On Windows Qt finds the emoji font itself: its font database puts Segoe UI Emoji among the
-// fallbacks of every font, and fontconfig is not there to ask.
+// Windows names no emoji font to ask for; Qt's font database there puts Segoe UI Emoji among
+// the fallbacks of every font, and draws an emoji in it by itself.
 
 #include "emoji_font.h"
 
 namespace lumivane {
 
-void PutColorEmojiAfterUiFont() {}
+const std::optional<QString>& ColorEmojiFamily() {
+    static const std::optional<QString> none;
+    return none;
+}
 
 }  // namespace lumivane

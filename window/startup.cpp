@@ -18,8 +18,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "emoji_font.h"
-
 namespace lumivane {
 namespace {
 
@@ -152,7 +150,6 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
     qInstallMessageHandler(usualHandler);
     ReleaseStartupMessages(usualHandler);
     LoadQtTranslation(*application);
-    PutColorEmojiAfterUiFont();
     // Ties the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lumivane.lumivane"));
     return application;
