@@ -38,6 +38,7 @@ void EmojiMarks::Mark(const QTextBlock& block) const {
     const int composing = layout.preeditAreaPosition();
     const auto composed = static_cast<int>(layout.preeditAreaText().size());
     QList<QTextLayout::FormatRange> marks;
+    marks.reserve(static_cast<qsizetype>(runs.size()));
     if (composed != 0) {
         std::copy_if(before.begin(), before.end(), std::back_inserter(marks),
                      [&](const QTextLayout::FormatRange& range) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "emoji_table.h"
@@ -27,10 +28,11 @@ constexpr char32_t kFirstTag = 0xE0020;
 constexpr char32_t kLastTag = 0xE007E;
 constexpr char32_t kCancelTag = 0xE007F;
 
-// A text is scanned unit by unit, and most units can start no emoji; these bounds let the scan
-// pass them without a look into the table. Below kFirstOtherEmoji, the only emoji characters
-// are the keycaps' ASCII bases and © and ®; above U+FFFF, they all lie in the plane's emoji
-// block, whose high surrogates are these.
+// A text is scanned for the units that can start an emoji, and most units can start none; these
+// bounds let the scan pass them without a look into the table. Below kFirstOtherEmoji, the only
+// emoji characters are the keycaps' ASCII bases, which the scan finds by the units after them
+// (U+FE0F, U+20E3), and © and ®; above U+FFFF, they all lie in the plane's emoji block, whose
+// high surrogates are these.
 constexpr char16_t kFirstOtherEmoji = 0x203C;
 constexpr char16_t kFirstEmojiHighSurrogate = 0xD83C;  // U+1F000
 constexpr char16_t kLastEmojiHighSurrogate = 0xD83E;   // to U+1FBFF
@@ -45,6 +47,7 @@ constexpr bool BoundsHoldForTable() {
     });
 }
 static_assert(BoundsHoldForTable(), "the scan's shortcuts would pass emoji of the table by");
+static_assert(kCombiningKeycap >= kFirstOtherEmoji && kEmojiStyle >= kFirstOtherEmoji);
 
 struct CodePoint {
     char32_t value;
@@ -85,16 +88,49 @@ bool IsKeycapBase(char32_t code) {
     return code == u'#' || code == u'*' || (code >= u'0' && code <= u'9');
 }
 
-// Whether an emoji can start at `at`, by the unit there and the next one.
+// The first unit from `at` on that can start an emoji or end a keycap; the text's end where none
+// is there. ASCII, most of a markup's units, goes four units at a time.
+qsizetype NextCandidate(QStringView text, qsizetype at) {
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    constexpr std::uint64_t kBeyondAscii = 0xFF80'FF80'FF80'FF80;
+    while (at < size) {
+        if (at + 4 <= size) {
+            std::uint64_t four = 0;
+            std::memcpy(&four, units + at, sizeof four);
+            if ((four & kBeyondAscii) == 0) {
+                at += 4;
+                continue;
+            }
+        }
+        const char16_t unit = units[at];
+        if (unit >= kFirstOtherEmoji || unit == 0xA9 || unit == 0xAE) {
+            return at;
+        }
+        ++at;
+    }
+    return size;
+}
+
+// Where the keycap whose U+FE0F or U+20E3 stands at `at` begins, not before `from`; -1 where
+// that unit ends no keycap.
+qsizetype KeycapStart(QStringView text, qsizetype from, qsizetype at) {
+    const auto baseAt = [&](qsizetype base) {
+        return base >= from && IsKeycapBase(text[base].unicode());
+    };
+    if (text[at] == kCombiningKeycap) {
+        if (at - 2 >= from && text[at - 1] == kEmojiStyle && baseAt(at - 2)) {
+            return at - 2;
+        }
+        return at - 1 >= from && baseAt(at - 1) ? at - 1 : -1;
+    }
+    return UnitAt(text, at + 1) == kCombiningKeycap && at - 1 >= from && baseAt(at - 1) ? at - 1
+                                                                                        : -1;
+}
+
+// Whether an emoji other than a keycap can start with the unit at `at`, a candidate.
 bool MayStart(QStringView text, qsizetype at) {
     const char16_t unit = text[at].unicode();
-    if (unit < kFirstOtherEmoji) {
-        if (IsKeycapBase(unit)) {
-            const char16_t next = UnitAt(text, at + 1);
-            return next == kEmojiStyle || next == kCombiningKeycap;
-        }
-        return unit == 0xA9 || unit == 0xAE;
-    }
     if (QChar::isSurrogate(unit)) {
         return unit >= kFirstEmojiHighSurrogate && unit <= kLastEmojiHighSurrogate;
     }
@@ -147,10 +183,17 @@ qsizetype ElementEnd(QStringView text, qsizetype at, bool joined) {
 
 std::vector<EmojiRun> EmojiRuns(QStringView text) {
     std::vector<EmojiRun> runs;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype end = MayStart(text, at) ? ElementEnd(text, at, false) : at;
-        if (end == at) {
+    qsizetype done = 0;  // the end of the last run
+    for (qsizetype at = NextCandidate(text, 0); at < text.size(); at = NextCandidate(text, at)) {
+        const char16_t unit = text[at].unicode();
+        qsizetype start = at;
+        if (unit == kEmojiStyle || unit == kCombiningKeycap) {
+            start = KeycapStart(text, done, at);
+        } else if (!MayStart(text, at)) {
+            start = -1;
+        }
+        qsizetype end = start < 0 ? start : ElementEnd(text, start, false);
+        if (end <= start) {
             ++at;
             continue;
         }
@@ -161,8 +204,8 @@ std::vector<EmojiRun> EmojiRuns(QStringView text) {
             }
             end = joined;
         }
-        runs.push_back({at, end - at});
-        at = end;
+        runs.push_back({start, end - start});
+        at = done = end;
     }
     return runs;
 }
