@@ -1,5 +1,6 @@
 #include "emoji_marks.h"
 
+#include <QFont>
 #include <QList>
 #include <QStringList>
 #include <QTextBlock>
@@ -16,6 +17,9 @@ namespace lumivane {
 
 EmojiMarks::EmojiMarks(QTextDocument& document, const QString& family) : document_(document) {
     emoji_.setFontFamilies(QStringList{family});
+    // The emoji font draws a sequence whole, U+FE0F, which it has no glyph of, included: another
+    // font that has one would take it, and Qt would shape the sequence in two pieces.
+    emoji_.setFontStyleStrategy(QFont::NoFontMerging);
 }
 
 void EmojiMarks::Update(int from, int added) const {
