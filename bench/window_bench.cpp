@@ -373,8 +373,9 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> marks;
     for (const std::size_t length : kLengths) {
         const QString prose = SampleText(length);
-        const QString withEmoji =
-            QString(prose).replace(u' ', QStringLiteral("\U0001F44B\U0001F3FD ")).left(prose.size());
+        const QString withEmoji = QString(prose)
+                                      .replace(u' ', QStringLiteral("\U0001F44B\U0001F3FD "))
+                                      .left(prose.size());
         for (const auto& [name, text] : {std::pair{"", prose}, std::pair{"Emoji", withEmoji}}) {
             const QString markup = OriginalFade(text);
             const std::string marked =

@@ -36,7 +36,8 @@ std::vector<Listed> ReadList() {
         qFatal("%s: %s (./scripts/test.sh installs unicode-data)", kEmojiTest,
                qPrintable(file.errorString()));
     }
-    const QVersionNumber table = QVersionNumber::fromString(QLatin1String(lumivane::emoji_table::kVersion));
+    const QVersionNumber table =
+        QVersionNumber::fromString(QLatin1String(lumivane::emoji_table::kVersion));
     // 1F44B 1F3FD ; fully-qualified # 👋🏽 E1.0 waving hand: medium skin tone
     static const QRegularExpression entry(
         QStringLiteral(R"(^([0-9A-F ]+?)\s*;\s*([a-z-]+)\s*#\s*\S+\s+E(\d+\.\d+)\s)"));
@@ -140,11 +141,11 @@ void EmojiRunsTest::textPresentationIsNoRun() {
 void EmojiRunsTest::mixedTextsGiveTheirEmoji_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("runs");
-    QTest::newRow("greeting")
-        << QStringLiteral("Hallo 😀 🌈 👋🏽 🇩🇪 ❤️ café")
-        << QStringList{"😀", "🌈", "👋🏽", "🇩🇪", "❤️"};
+    QTest::newRow("greeting") << QStringLiteral("Hallo 😀 🌈 👋🏽 🇩🇪 ❤️ café")
+                              << QStringList{"😀", "🌈", "👋🏽", "🇩🇪", "❤️"};
     QTest::newRow("symbols with and without emoji style")
-        << QStringLiteral("↔ ↔️ ☀ ☀️ ▶ ▶️ ✔ ✔️ ❤ ❤️ © ©️ ™ ™️")
+        << QStringLiteral(
+               "↔ ↔️ ☀ ☀️ ▶ ▶️ ✔ ✔️ ❤ ❤️ © ©️ ™ ™️")
         << QStringList{"↔️", "☀️", "▶️", "✔️", "❤️", "©️", "™️"};
     QTest::newRow("keycaps, with and without U+FE0F")
         << QStringLiteral("1️⃣2️⃣ 3⃣ #️⃣*⃣ 45 #6")
@@ -157,12 +158,12 @@ void EmojiRunsTest::mixedTextsGiveTheirEmoji_data() {
     QTest::newRow("joiners that join nothing")
         << QStringLiteral("\u200D😀\u200D a 😀\u200D1 😀\u200D\u200D😀")
         << QStringList{"😀", "😀", "😀", "😀"};
-    QTest::newRow("skin tones")
-        << QStringLiteral("☝🏻 ❤🏻 😀🏻 🏽 ✌️🏿")
-        << QStringList{"☝🏻", "🏻", "😀🏻", "🏽", "✌️🏿"};
+    QTest::newRow("skin tones") << QStringLiteral("☝🏻 ❤🏻 😀🏻 🏽 ✌️🏿")
+                                << QStringList{"☝🏻", "🏻", "😀🏻", "🏽", "✌️🏿"};
     QTest::newRow("tag sequence, and tags cut short")
-        << QStringLiteral("🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F "
-                          "🏴\U000E0067\U000E0062 x")
+        << QStringLiteral(
+               "🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F "
+               "🏴\U000E0067\U000E0062 x")
         << QStringList{QStringLiteral("🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074"
                                       "\U000E007F"),
                        QStringLiteral("🏴")};
