@@ -38,8 +38,8 @@ std::optional<QString> AskFontconfig() {
 }  // namespace
 
 const std::optional<QString>& ColorEmojiFamily() {
-    static const std::optional<QString> family = AskFontconfig();
-    return family;
+    static const std::optional<QString> kFamily = AskFontconfig();
+    return kFamily;
 }
 
 }  // namespace lumivane

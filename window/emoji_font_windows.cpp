@@ -6,8 +6,8 @@
 namespace lumivane {
 
 const std::optional<QString>& ColorEmojiFamily() {
-    static const std::optional<QString> none;
-    return none;
+    static const std::optional<QString> kNone;
+    return kNone;
 }
 
 }  // namespace lumivane
