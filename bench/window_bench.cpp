@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -231,6 +232,29 @@ void UndoGenerateToPainted(benchmark::State& state, const QString& text) {
         [](const ShownWindow& shown) { PressKeys(shown.TxtBox(), kUndo); });
 }
 
+// The text area alone taking `markup` until painted, with emoji marks in `family` or without
+// any: what finding the emoji and marking them costs.
+void MarkedSetTextToPainted(benchmark::State& state, const QString& markup,
+                            const std::optional<QString>& family) {
+    lumivane::TextArea area(nullptr, lumivane::TextArea::kCapacity, family);
+    area.resize(577, 153);
+    PaintCounter paints(area.viewport());
+    area.show();
+    if (!WaitForPaint(paints)) {
+        state.SkipWithError("text area never painted");
+        return;
+    }
+    for (auto _ : state) {
+        area.SetText(markup);
+        QCoreApplication::processEvents();
+        area.repaint();
+    }
+    if (area.Text() != markup) {
+        state.SkipWithError("the text area does not hold the markup");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(markup.size()));
+}
+
 // What the user does between Generate and Copy.
 enum class AfterGenerate : std::uint8_t {
     Nothing,  // the markup goes as plain text and as HTML
@@ -345,6 +369,28 @@ int main(int argc, char** argv) {
         pairs.emplace_back(generate, baseline);
         undoVsGenerate.emplace_back(undo, generate);
     }
+    // Markup of prose, and of prose with an emoji after each word, whose marks are many.
+    std::vector<std::pair<std::string, std::string>> marks;
+    for (const std::size_t length : kLengths) {
+        const QString prose = SampleText(length);
+        const QString withEmoji = QString(prose)
+                                      .replace(u' ', QStringLiteral("\U0001F44B\U0001F3FD "))
+                                      .left(prose.size());
+        for (const auto& [name, text] : {std::pair{"", prose}, std::pair{"Emoji", withEmoji}}) {
+            const QString markup = OriginalFade(text);
+            const std::string marked =
+                std::string("MarkedSetText") + name + "/" + std::to_string(length);
+            const std::string unmarked =
+                std::string("UnmarkedSetText") + name + "/" + std::to_string(length);
+            benchmark::RegisterBenchmark(marked.c_str(), MarkedSetTextToPainted, markup,
+                                         QStringLiteral("Noto Color Emoji"))
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(unmarked.c_str(), MarkedSetTextToPainted, markup,
+                                         std::nullopt)
+                ->Unit(benchmark::kMillisecond);
+            marks.emplace_back(marked, unmarked);
+        }
+    }
     std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::pair<std::string, std::string>> copyVsGenerate;
     for (const std::size_t length : kLengths) {
@@ -378,6 +424,8 @@ int main(int argc, char** argv) {
     reporter.PrintRatios("Generate vs SetText, to painted", "ms", pairs,
                          [](const std::string&, double seconds) { return seconds * 1e3; });
     reporter.PrintRatios("Undo vs Generate, to painted", "ms", undoVsGenerate,
+                         [](const std::string&, double seconds) { return seconds * 1e3; });
+    reporter.PrintRatios("SetText with emoji marks vs without, to painted", "ms", marks,
                          [](const std::string&, double seconds) { return seconds * 1e3; });
     reporter.PrintRatios("Copy with HTML vs plain text alone", "ms", copies,
                          [](const std::string&, double seconds) { return seconds * 1e3; });

@@ -24,31 +24,37 @@ ensure_packages() {
 }
 
 # What every build of the program needs; the scripts that source this file pick from the lists.
+# fontconfig's headers: the window asks fontconfig for the desktop's colour emoji font (Qt links
+# fontconfig already, but says nothing of which font is the emoji one).
 # shellcheck disable=SC2034
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev)
 # What the tests and the benchmarks need on top: the libraries, Qt's private headers (a test
 # reads how much the text document's store holds), strace, by which lumivane-fade's shell
 # test sees it sync a file before it puts it in place of another; Qt's translations and the
 # C library's locale sources, by which a test reads the colour dialog's title in German, Arabic
-# and Hebrew, each in its locale; and the fonts that the window tests measure its texts in:
-# Noto's core fonts, which a GNOME or KDE desktop has and which fontconfig then takes for
-# sans-serif, and DejaVu Sans, a plainer desktop's.
+# and Hebrew, each in its locale; the fonts that the window tests measure its texts in: Noto's
+# core fonts, which a GNOME or KDE desktop has and which fontconfig then takes for sans-serif,
+# and DejaVu Sans, a plainer desktop's; and Unicode's list of emoji (unicode-data), which a test
+# holds the text area's emoji runs to.
 # shellcheck disable=SC2034
 TEST_LIBRARIES=(libgtest-dev libbenchmark-dev qt6-base-private-dev strace qt6-translations-l10n
-    locales fonts-noto-core fonts-dejavu-core)
+    locales fonts-noto-core fonts-dejavu-core unicode-data)
 # What the desktop tests need on top: a real X server with real input, the clipboard, X's small
 # tools and screenshots, a session bus and the accessibility bus with the library a screen reader
 # reads it through; a Wayland compositor, Qt's Wayland plugin and the Wayland clipboard's tools;
 # GTK 3 and GTK 4 to read the clipboard; a terminal and an HTML5 parser to read lumivane-fade's
 # formats. And what a user's desktop has that changes what the programs do, so that the tests
 # meet it: xdg-utils, since wl-copy asks xdg-mime for the type of what it is given; Noto Color
-# Emoji, which Qt and wine pick to draw an emoji; and GNOME's Cantarell with Qt's GTK platform
+# Emoji, which Qt and wine pick to draw an emoji; GNOME's Cantarell with Qt's GTK platform
 # theme, through which Qt takes the font GTK's settings name, so that the window's texts are
-# measured in the font a GNOME user sees.
+# measured in the font a GNOME user sees; Symbola, which a GNOME desktop has too and which
+# stands before Noto Color Emoji in fontconfig's fallbacks, with monochrome emoji that the
+# window must not draw where a colour emoji font is there.
 # shellcheck disable=SC2034
 DESKTOP_PACKAGES=(xvfb xauth xdotool xclip x11-utils imagemagick dbus-daemon at-spi2-core
     python3-gi gir1.2-atspi-2.0 weston qt6-wayland wl-clipboard gir1.2-gtk-3.0 gir1.2-gtk-4.0
-    tmux python3-html5lib xdg-utils fonts-noto-color-emoji fonts-cantarell qt6-gtk-platformtheme)
+    tmux python3-html5lib xdg-utils fonts-noto-color-emoji fonts-cantarell qt6-gtk-platformtheme
+    fonts-symbola)
 # shellcheck disable=SC2034
 TEST_PACKAGES=("${TEST_LIBRARIES[@]}" "${DESKTOP_PACKAGES[@]}")
 # What the 32-bit x86 build of the engine and lumivane-fade needs (the test command's third

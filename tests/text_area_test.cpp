@@ -9,11 +9,13 @@
 #include <QFontMetrics>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +31,7 @@
 
 #include "display_check.h"
 #include "display_cutter.h"
+#include "emoji_runs.h"
 #include "random_text.h"
 #include "text_area.h"
 #include "window_support.h"
@@ -47,6 +50,46 @@ namespace {
 // a surrogate pair.
 constexpr std::array<QStringView, 5> kTypedOddly = {u"\uFFFD", u"\u00B6", u"\u240D", u"\uFEFF",
                                                     u"\U0001F308"};
+
+// A family that no machine has: the marks name it whether it is there or not.
+const QString kEmojiFamily = QStringLiteral("Lumivane Test Emoji");
+
+// Emoji of every kind, with symbols that are text by default among them.
+const QString kEmojiText = QStringLiteral(
+    "Hallo 😀 🌈 👋🏽 🇩🇪 ❤️ ❤ café 1️⃣ ↔ ☀ ▶ ✔ © "
+    "👨‍👩‍👧 "
+    "🏳️‍🌈 ");
+
+// The marks of each paragraph as the texts they cover, and whether each names only the emoji
+// family; and the emoji runs of each paragraph, side by side ones as one, as they should be.
+struct Marks {
+    QStringList marked;
+    QStringList expected;
+    bool inEmojiFamily = true;
+};
+
+Marks ReadMarks(const QTextDocument& document) {
+    Marks marks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            marks.marked << text.mid(range.start, range.length);
+            marks.inEmojiFamily =
+                marks.inEmojiFamily &&
+                range.format.fontFamilies().toStringList() == QStringList{kEmojiFamily};
+        }
+        qsizetype end = -1;
+        for (const lumivane::EmojiRun& run : lumivane::EmojiRuns(text)) {
+            if (run.start == end) {
+                marks.expected.back() += text.mid(run.start, run.length);
+            } else {
+                marks.expected << text.mid(run.start, run.length);
+            }
+            end = run.start + run.length;
+        }
+    }
+    return marks;
+}
 
 // Where the text area breaks a long line for its display, and the most it lets stand unbroken.
 constexpr qsizetype kLongestParagraph = 2 * lumivane::kLongLine + 2;
@@ -81,6 +124,8 @@ private slots:
     void typingNextToAMarkTypesPlainText_data();
     void typingNextToAMarkTypesPlainText();
     void editorCopyAndPasteKeepTheTextExactly();
+    void emojiMarksFollowEveryEdit();
+    void emojiMarksAddNothingToTheStore();
 
 private:
     int pick(int low, int high) { return random_.Pick(low, high); }
@@ -657,6 +702,90 @@ void TextAreaTest::lineBreaksShowAsLineBreaks() {
             QVERIFY2(metrics.inFont(unit), qPrintable(DescribeUnits(QString(unit))));
         }
     }
+}
+
+// Random edits, undo and redo of texts with emoji of every kind, in a text area that marks its
+// emoji, pieces of emoji sequences typed among them: after each, each paragraph's marks are its
+// emoji, in the emoji family, and nothing else.
+void TextAreaTest::emojiMarksFollowEveryEdit() {
+    std::unique_ptr<TextArea> unmarked = std::exchange(
+        area_, std::make_unique<TextArea>(nullptr, TextArea::kCapacity, kEmojiFamily));
+    const auto restore = qScopeGuard([&] { area_ = std::move(unmarked); });
+    area_->resize(577, 153);
+    area_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(area_.get()));
+    area_->setFocus();
+    area_->SetText(kEmojiText);
+    QCOMPARE(ReadMarks(*area_->document()).marked,
+             (QStringList{"😀", "🌈", "👋🏽", "🇩🇪", "❤️", "1️⃣", "👨‍👩‍👧",
+                          "🏳️‍🌈"}));
+    const std::array<QString, 10> pieces = {"x", "\uFE0F", "\uFE0E", "\u200D", "🏽",
+                                            "🇩", "1",      "\u20E3", "😀",      "❤"};
+    for (int round = 0; round < 100; ++round) {
+        area_->SetText(randomText() + kEmojiText + randomText());
+        for (int step = 0; step < 20; ++step) {
+            const int at = randomPosition();
+            select(at, chance(0.7) ? at : randomPosition());
+            QString action;
+            switch (pick(0, 6)) {
+                case 0:
+                case 1:
+                    action = pieces[static_cast<std::size_t>(pick(0, pieces.size() - 1))];
+                    QTest::sendKeyEvent(QTest::Click, area_.get(), Qt::Key_unknown, action,
+                                        Qt::NoModifier);
+                    break;
+                case 2:
+                    action = QStringLiteral("Backspace");
+                    QTest::keyClick(area_.get(), Qt::Key_Backspace);
+                    break;
+                case 3:
+                    action = QStringLiteral("Enter");
+                    QTest::keyClick(area_.get(), Qt::Key_Return);
+                    break;
+                case 4:
+                    action = QStringLiteral("Ctrl+V");
+                    QGuiApplication::clipboard()->setText(kEmojiText.sliced(pick(0, 20)));
+                    QTest::keySequence(area_.get(), QKeySequence::Paste);
+                    break;
+                default: {
+                    const bool undo = chance(0.6);
+                    action = undo ? QStringLiteral("Ctrl+Z") : QStringLiteral("Ctrl+Shift+Z");
+                    QTest::keySequence(area_.get(), undo ? QKeySequence::Undo : QKeySequence::Redo);
+                }
+            }
+            const Marks marks = ReadMarks(*area_->document());
+            QVERIFY2(marks.marked == marks.expected && marks.inEmojiFamily,
+                     qPrintable(QStringLiteral("round %1, step %2: after %3, marks %4 for %5 in %6")
+                                    .arg(round)
+                                    .arg(step)
+                                    .arg(DescribeUnits(action), marks.marked.join(u','),
+                                         marks.expected.join(u','), DescribeUnits(area_->Text()))));
+        }
+    }
+}
+
+// The marks are no edit: in a cramped text area, a text of emoji that fills more than half of the
+// store, marked and typed after, is never compacted, which would end its undo.
+void TextAreaTest::emojiMarksAddNothingToTheStore() {
+    constexpr qsizetype kCramped = 1'000;
+    TextArea area(nullptr, kCramped, kEmojiFamily);
+    area.resize(577, 153);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.setFocus();
+    const auto store = [&area] {
+        return QTextDocumentPrivate::get(area.document())->buffer().size();
+    };
+    const QString emoji = kEmojiText.repeated(600 / kEmojiText.size());
+    QVERIFY(area.SetText(emoji));
+    QCoreApplication::processEvents();
+    QVERIFY(!ReadMarks(*area.document()).marked.isEmpty());
+    const qsizetype stored = store();
+    QTest::keyClick(&area, Qt::Key_X);
+    QCoreApplication::processEvents();  // where a compaction would come
+    QCOMPARE(area.Text(), u'x' + emoji);
+    QVERIFY(area.document()->isUndoAvailable());
+    QCOMPARE(store(), stored + 1);
 }
 
 QTEST_MAIN(TextAreaTest)

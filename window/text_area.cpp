@@ -86,15 +86,25 @@ bool IsRedoKey(QKeyCombination keys) {
 
 }  // namespace
 
-TextArea::TextArea(QWidget* parent, qsizetype capacity)
+TextArea::TextArea(QWidget* parent, qsizetype capacity, const std::optional<QString>& emojiFamily)
     : QPlainTextEdit(parent), capacity_(capacity) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
     stored_ = document()->characterCount();
+    if (emojiFamily) {
+        emojiMarks_.emplace(*document(), *emojiFamily);
+    }
+    // The emoji marks follow every change of the text and are none themselves: they count for
+    // nothing in the store.
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int /*from*/, int /*removed*/, int added) { CountStored(added); });
+            [this](int from, int /*removed*/, int added) {
+                CountStored(added);
+                if (emojiMarks_) {
+                    emojiMarks_->Update(from, added);
+                }
+            });
 }
 
 QString TextArea::Text() const {

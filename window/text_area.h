@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "display_cutter.h"
+#include "emoji_font.h"
+#include "emoji_marks.h"
 
 class QInputMethodEvent;
 class QKeyEvent;
@@ -31,7 +33,9 @@ public:
     // itself writes between two of its checks.
     static constexpr qsizetype kCapacity = std::numeric_limits<int>::max() - (qsizetype{1} << 24);
 
-    explicit TextArea(QWidget* parent = nullptr, qsizetype capacity = kCapacity);
+    // Emoji are drawn in the font of `emojiFamily`, where there is one.
+    explicit TextArea(QWidget* parent = nullptr, qsizetype capacity = kCapacity,
+                      const std::optional<QString>& emojiFamily = ColorEmojiFamily());
 
     // The whole text.
     QString Text() const;
@@ -122,6 +126,7 @@ private:
     // redo bring back units that the store still holds.
     qsizetype stored_ = 1;
     bool compactionQueued_ = false;
+    std::optional<EmojiMarks> emojiMarks_;
 };
 
 }  // namespace lumivane
