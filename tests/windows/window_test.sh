@@ -13,7 +13,8 @@
 # (Alt+X) must end it with status 0, and the session must leave no registry key of the program's
 # or Qt's and no file in the user's folders. Then the text is pasted once more into lumivane.exe
 # with Qt's GDI font engine, which a user may choose and which ended it at the emoji, and copied
-# back whole.
+# back whole. Before its session, a picture of lumivane.exe's window must show the method list's
+# three entries whole in wine's Tahoma, with no scroll bar.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/virtual_desktop.sh
