@@ -70,7 +70,7 @@ QString ShownText(const QString& caption) {
 // Segoe UI's tall ascent (accents' room) sets its line so low in the room that Windows' styles
 // leave inside a 17-pixel button (9 pixels) that its underline falls below at every size, and it
 // would only make every text of the window small.
-enum class Underlines { kInside, kLeftOut };
+enum class Underlines { Inside, LeftOut };
 
 // Where the strokes of a caption fall, its access key's underline among them unless left out,
 // when its line stands in `inside` as `alignment` puts it. A button draws its caption, and a
@@ -79,12 +79,12 @@ enum class Underlines { kInside, kLeftOut };
 // must fit is the ink.
 QRect TextInk(const QFontMetrics& metrics, const QString& caption, const QRect& inside,
               Qt::Alignment alignment = Qt::AlignCenter,
-              Underlines underlines = Underlines::kInside) {
+              Underlines underlines = Underlines::Inside) {
     const QRect line = QStyle::alignedRect(Qt::LeftToRight, alignment,
                                            metrics.size(Qt::TextShowMnemonic, caption), inside);
     const QPoint baseline(line.left(), line.top() + metrics.ascent());
     QRect ink = metrics.tightBoundingRect(ShownText(caption)).translated(baseline);
-    if (underlines == Underlines::kInside && caption.contains(u'&')) {
+    if (underlines == Underlines::Inside && caption.contains(u'&')) {
         ink |= QRect(baseline.x(), baseline.y() + metrics.underlinePos(), 1,
                      std::max(1, metrics.lineWidth()));
     }
@@ -224,7 +224,7 @@ QFont WindowFont(const QFont& desktop, QString (*description)(FadeMethod),
     Measure measure(description, exitCaptions);
     QFont font = desktop;
     const auto steps = static_cast<int>((kLargestPoints - kSmallestPoints) / kPointStep);
-    for (const Underlines underlines : {Underlines::kInside, Underlines::kLeftOut}) {
+    for (const Underlines underlines : {Underlines::Inside, Underlines::LeftOut}) {
         for (int step = 0; step < steps; ++step) {
             font.setPointSizeF(kLargestPoints - step * kPointStep);
             if (measure.Fits(font, underlines)) {
