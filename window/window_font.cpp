@@ -65,17 +65,26 @@ QString ShownText(const QString& caption) {
     return shown;
 }
 
-// Where the strokes of a caption fall, its access key's underline among them, when its line
-// stands in `inside` as `alignment` puts it. A button draws its caption, and a list its entries,
-// clipped to the room inside, and some styles leave less room than a line's height, accents'
-// and descenders' room included, without cutting a stroke of the text: what must fit is the ink.
+// Whether the access keys' underlines must stand inside the room too. They must where some
+// size holds them. Where none does, they are cut whatever the size and are left out: a font with
+// Segoe UI's tall ascent (accents' room) sets its line so low in the room that Windows' styles
+// leave inside a 17-pixel button (9 pixels) that its underline falls below at every size, and it
+// would only make every text of the window small.
+enum class Underlines { Inside, LeftOut };
+
+// Where the strokes of a caption fall, its access key's underline among them unless left out,
+// when its line stands in `inside` as `alignment` puts it. A button draws its caption, and a
+// list its entries, clipped to the room inside, and some styles leave less room than a line's
+// height, accents' and descenders' room included, without cutting a stroke of the text: what
+// must fit is the ink.
 QRect TextInk(const QFontMetrics& metrics, const QString& caption, const QRect& inside,
-              Qt::Alignment alignment = Qt::AlignCenter) {
+              Qt::Alignment alignment = Qt::AlignCenter,
+              Underlines underlines = Underlines::Inside) {
     const QRect line = QStyle::alignedRect(Qt::LeftToRight, alignment,
                                            metrics.size(Qt::TextShowMnemonic, caption), inside);
     const QPoint baseline(line.left(), line.top() + metrics.ascent());
     QRect ink = metrics.tightBoundingRect(ShownText(caption)).translated(baseline);
-    if (caption.contains(u'&')) {
+    if (underlines == Underlines::Inside && caption.contains(u'&')) {
         ink |= QRect(baseline.x(), baseline.y() + metrics.underlinePos(), 1,
                      std::max(1, metrics.lineWidth()));
     }
@@ -104,11 +113,11 @@ public:
         }
     }
 
-    bool Fits(const QFont& font) {
+    bool Fits(const QFont& font, Underlines underlines) {
         list_.setFont(font);
         button_.setFont(font);
         frame_.setFont(font);
-        return ListFits() && ButtonsFit() && LabelsFit(font) && TitleFits();
+        return ListFits() && ButtonsFit(underlines) && LabelsFit(font) && TitleFits();
     }
 
 private:
@@ -137,7 +146,7 @@ private:
         return true;
     }
 
-    bool ButtonsFit() {
+    bool ButtonsFit(Underlines underlines) {
         for (const ButtonText& text : buttons_) {
             button_.resize(text.size);
             QStyleOptionButton option;
@@ -147,7 +156,8 @@ private:
                 button_.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button_);
             const QFontMetrics metrics = button_.fontMetrics();
             if (metrics.horizontalAdvance(ShownText(text.caption)) > inside.width() ||
-                !inside.contains(TextInk(metrics, text.caption, inside))) {
+                !inside.contains(
+                    TextInk(metrics, text.caption, inside, Qt::AlignCenter, underlines))) {
                 return false;
             }
         }
@@ -214,10 +224,12 @@ QFont WindowFont(const QFont& desktop, QString (*description)(FadeMethod),
     Measure measure(description, exitCaptions);
     QFont font = desktop;
     const auto steps = static_cast<int>((kLargestPoints - kSmallestPoints) / kPointStep);
-    for (int step = 0; step < steps; ++step) {
-        font.setPointSizeF(kLargestPoints - step * kPointStep);
-        if (measure.Fits(font)) {
-            return font;
+    for (const Underlines underlines : {Underlines::Inside, Underlines::LeftOut}) {
+        for (int step = 0; step < steps; ++step) {
+            font.setPointSizeF(kLargestPoints - step * kPointStep);
+            if (measure.Fits(font, underlines)) {
+                return font;
+            }
         }
     }
     font.setPointSizeF(kSmallestPoints);

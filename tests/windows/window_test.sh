@@ -13,7 +13,8 @@
 # (Alt+X) must end it with status 0, and the session must leave no registry key of the program's
 # or Qt's and no file in the user's folders. Then the text is pasted once more into lumivane.exe
 # with Qt's GDI font engine, which a user may choose and which ended it at the emoji, and copied
-# back whole.
+# back whole. Before its session, a picture of lumivane.exe's window must show the method list's
+# three entries whole in wine's Tahoma, with no scroll bar.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/virtual_desktop.sh
@@ -73,6 +74,64 @@ session() {
     fi
     xdotool key --delay 150 alt+x
 }
+# The method list as a user sees it in lumivane.exe's window $1, in wine's Tahoma, from a picture
+# of the window (`method_list ID drawn` succeeds once its entries are drawn, `method_list ID` once
+# they are whole): its three entries in three rows, each entry's dark pixels in its own row and
+# below the row's top pixel, where a text cut by the row would begin, and no scroll bar beside
+# them. The list stands as laid out: at the left of the 390-pixel client area, 304 pixels down,
+# 121 by 43; its viewport is the white inside its frame.
+method_list() {
+    import -window "$1" -depth 8 "$work/window.pgm" 2>/dev/null || return 1
+    /usr/bin/python3 - "$work/window.pgm" "${2:-whole}" <<'PYTHON'
+import re, sys
+data = open(sys.argv[1], "rb").read()
+header = re.match(rb"P5\s+(\d+)\s+(\d+)\s+255\s", data)
+width, height, pixels = int(header[1]), int(header[2]), data[header.end():]
+grey = lambda x, y: pixels[y * width + x]
+white, ink = 250, 160
+left, top = 0, height - 390 + 304
+right, bottom = left + 121 - 1, top + 43 - 1
+middle = (top + bottom) // 2
+inner = next((x for x in range(left, left + 8) if grey(x, middle) >= white), None)
+if inner is None:
+    sys.exit(1)
+first, last = middle, middle
+while first > top and grey(inner, first - 1) >= white:
+    first -= 1
+while last < bottom and grey(inner, last + 1) >= white:
+    last += 1
+# The white's right end: a scroll bar ends it in every row, a text in some.
+end = inner
+for y in range(first, last + 1):
+    x = inner
+    while x < right and grey(x + 1, y) >= white:
+        x += 1
+    end = max(end, x)
+inked = [y for y in range(first, last + 1) if any(grey(x, y) < ink for x in range(inner, end + 1))]
+bands = []
+for y in inked:
+    if bands and bands[-1][1] == y - 1:
+        bands[-1][1] = y
+    else:
+        bands.append([y, y])
+if sys.argv[2] == "drawn":
+    sys.exit(0 if bands else 1)
+rows = (last - first + 1) // 3
+problems = []
+if end < right - 4:
+    problems.append(f"its white ends {right - end} pixels before its right edge: a scroll bar")
+if len(bands) != 3:
+    problems.append(f"lines of text: {len(bands)}, not 3")
+for row, (start, stop) in enumerate(bands):
+    if not first + row * rows < start <= stop < first + (row + 1) * rows:
+        problems.append(f"entry {row + 1} at pixels {start - first} to {stop - first}, not inside"
+                        f" row {row + 1} below its top (rows of {rows} pixels)")
+for problem in problems:
+    print("windows window: the method list:", problem, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PYTHON
+}
+
 colour_dialog_open() {
     xdotool search --all --onlyvisible --pid "$app" --name '^(Color|Select Color)$' >/dev/null 2>&1
 }
@@ -93,6 +152,9 @@ program_ended 10 || fail "the Debian build is still running 10 s after Exit"
 
 snapshot >"$work/before"
 start_program wine "$windows"
+main=$(window_titled Lumivane)
+await 30 "the method list's entries drawn" method_list "$main" drawn
+method_list "$main" || fail "the method list's three entries are not whole in wine's Tahoma"
 session windows
 program_ended 30 || fail "lumivane.exe is still running 30 s after Exit"
 [ "$app_status" = 0 ] || fail "lumivane.exe ended with status $app_status"
