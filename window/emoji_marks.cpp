@@ -44,11 +44,11 @@ void EmojiMarks::Mark(const QTextBlock& block) const {
     QList<QTextLayout::FormatRange> marks;
     marks.reserve(static_cast<qsizetype>(runs.size()));
     if (composed != 0) {
-        std::copy_if(before.begin(), before.end(), std::back_inserter(marks),
-                     [&](const QTextLayout::FormatRange& range) {
-                         return range.start >= composing &&
-                                range.start + range.length <= composing + composed;
-                     });
+        std::ranges::copy_if(before, std::back_inserter(marks),
+                             [&](const QTextLayout::FormatRange& range) {
+                                 return range.start >= composing &&
+                                        range.start + range.length <= composing + composed;
+                             });
     }
     for (const EmojiRun& run : runs) {
         auto start = static_cast<int>(run.start);
@@ -66,10 +66,7 @@ void EmojiMarks::Mark(const QTextBlock& block) const {
             marks.push_back({start, length, emoji_});
         }
     }
-    std::stable_sort(marks.begin(), marks.end(),
-                     [](const QTextLayout::FormatRange& a, const QTextLayout::FormatRange& b) {
-                         return a.start < b.start;
-                     });
+    std::ranges::stable_sort(marks, {}, &QTextLayout::FormatRange::start);
     if (marks == before) {
         return;
     }

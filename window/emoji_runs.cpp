@@ -38,7 +38,7 @@ constexpr char16_t kFirstEmojiHighSurrogate = 0xD83C;  // U+1F000
 constexpr char16_t kLastEmojiHighSurrogate = 0xD83E;   // to U+1FBFF
 
 constexpr bool BoundsHoldForTable() {
-    return std::all_of(std::begin(kRanges), std::end(kRanges), [](const emoji_table::Range& r) {
+    return std::ranges::all_of(kRanges, [](const emoji_table::Range& r) {
         const bool ascii = r.last < 0x80;
         const bool latin = r.first == r.last && (r.first == 0xA9 || r.first == 0xAE);
         const bool bmp = r.first >= kFirstOtherEmoji && r.last <= 0xFFFF;
@@ -70,9 +70,7 @@ char16_t UnitAt(QStringView text, qsizetype at) {
 }
 
 std::uint8_t Properties(char32_t code) {
-    const auto* after = std::upper_bound(
-        std::begin(kRanges), std::end(kRanges), code,
-        [](char32_t value, const emoji_table::Range& range) { return value < range.first; });
+    const auto* after = std::ranges::upper_bound(kRanges, code, {}, &emoji_table::Range::first);
     if (after == std::begin(kRanges)) {
         return 0;
     }
