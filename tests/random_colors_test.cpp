@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -116,6 +117,30 @@ Sources After(std::size_t draws) {
     return ::testing::AssertionSuccess();
 }
 
+// Whether `written` is `expected`; where it is not, the first unit that differs and what stands
+// around it, rather than two long texts whole.
+template <typename Char>
+::testing::AssertionResult Same(std::basic_string_view<Char> written,
+                                std::basic_string_view<Char> expected) {
+    if (written == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    const auto differs = static_cast<std::size_t>(
+        std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first -
+        written.begin());
+    const std::size_t from = differs < 20 ? 0 : differs - 20;
+    const auto excerpt = [from](std::basic_string_view<Char> text) {
+        std::string ascii;
+        for (const Char c : text.substr(std::min(from, text.size()), 60)) {
+            ascii += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+        }
+        return ascii;
+    };
+    return ::testing::AssertionFailure()
+           << "differs at unit " << differs << " of " << expected.size() << ": \""
+           << excerpt(written) << "\" where \"" << excerpt(expected) << "\" is expected";
+}
+
 template <typename Char>
 class StringOut final : public FixedOutputBuffer<Char, OutputBuffer<Char>::kMostRoom> {
 public:
@@ -183,10 +208,10 @@ TEST(RandomColors, MarkupHasTheRulesColourTexts) {
                 std::to_string(length) + " characters, " + std::to_string(before) + " draws before";
 
             Pcg32Random forGenerate = start.program;
-            EXPECT_EQ(GenerateFade(Utf16Of(text), u"Random Colors", kDefaultStartColor,
-                                   kDefaultEndColor, forGenerate),
-                      Utf16Of(expected))
-                << "GenerateFade, " << context;
+            const auto markup = GenerateFade(Utf16Of(text), u"Random Colors", kDefaultStartColor,
+                                             kDefaultEndColor, forGenerate);
+            ASSERT_TRUE(markup.has_value()) << context;
+            EXPECT_TRUE(Same<char16_t>(*markup, Utf16Of(expected))) << "GenerateFade, " << context;
             EXPECT_TRUE(SamePlace(forGenerate, sources.reference)) << "GenerateFade, " << context;
 
             Pcg32Random forUtf16 = start.program;
@@ -194,7 +219,7 @@ TEST(RandomColors, MarkupHasTheRulesColourTexts) {
             ASSERT_TRUE(WriteFade(Utf16Of(text), kFontMarkup, FadeMethod::Random,
                                   kDefaultStartColor, kDefaultEndColor, utf16, forUtf16));
             utf16.Flush();
-            EXPECT_EQ(utf16.text, Utf16Of(expected)) << "UTF-16, " << context;
+            EXPECT_TRUE(Same<char16_t>(utf16.text, Utf16Of(expected))) << "UTF-16, " << context;
             EXPECT_TRUE(SamePlace(forUtf16, sources.reference)) << "UTF-16, " << context;
 
             Pcg32Random forUtf8 = start.program;
@@ -202,7 +227,7 @@ TEST(RandomColors, MarkupHasTheRulesColourTexts) {
             ASSERT_TRUE(WriteFade(Utf8Of(text), kFontMarkup, FadeMethod::Random, kDefaultStartColor,
                                   kDefaultEndColor, utf8, forUtf8));
             utf8.Flush();
-            EXPECT_EQ(utf8.text, Utf8Of(expected)) << "UTF-8, " << context;
+            EXPECT_TRUE(Same<char>(utf8.text, Utf8Of(expected))) << "UTF-8, " << context;
             EXPECT_TRUE(SamePlace(forUtf8, sources.reference)) << "UTF-8, " << context;
         }
     }
@@ -256,7 +281,8 @@ TEST(RandomColors, EveryFormatShowsTheRulesColours) {
                             ++wrong;
                             ADD_FAILURE()
                                 << context << ": character " << k << " (" << colors[k] << ") reads "
-                                << (character.color ? *character.color : 0xFFFFFFFFU);
+                                << (character.color ? testing::HexDigits(*character.color, 6)
+                                                    : "no colour");
                         }
                     }
                 }
