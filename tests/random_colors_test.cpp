@@ -291,5 +291,37 @@ TEST(RandomColors, EveryFormatShowsTheRulesColours) {
     }
 }
 
+// The program's one source itself, which the window and lumivane-fade draw from with no source
+// named: from its fixed start, one fade after another goes on where the one before stopped.
+TEST(RandomColors, TheProgramsOwnSourceGoesOnFromFadeToFade) {
+    Pcg32Random& program = ProgramRandom();
+    const Pcg32Random saved = program;
+    program = Pcg32Random();
+    ReferencePcg32 reference;
+    const std::u32string text = Text(129);
+    for (int fade = 0; fade < 3; ++fade) {
+        const std::vector<std::string> colors = ColorTexts(reference, text.size());
+        std::string expected;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            expected +=
+                "<FONT COLOR=#" + colors[k] + ">" + Utf8Of(std::u32string(1, text[k])) + "</FONT>";
+        }
+        if (fade == 1) {
+            const auto markup =
+                GenerateFade(Utf16Of(text), u"Random Colors", kDefaultStartColor, kDefaultEndColor);
+            ASSERT_TRUE(markup.has_value());
+            EXPECT_TRUE(Same<char>(Utf8Of(*markup), expected)) << "GenerateFade, fade " << fade;
+        } else {
+            StringOut<char> out;
+            ASSERT_TRUE(WriteFade(Utf8Of(text), kFontMarkup, FadeMethod::Random, kDefaultStartColor,
+                                  kDefaultEndColor, out, ProgramRandom()));
+            out.Flush();
+            EXPECT_TRUE(Same<char>(out.text, expected)) << "WriteFade, fade " << fade;
+        }
+    }
+    EXPECT_TRUE(SamePlace(program, reference));
+    program = saved;
+}
+
 }  // namespace
 }  // namespace lumivane::cli
