@@ -341,9 +341,8 @@ TEST(HelpText, SaysEveryOptionChoiceAndDefault) {
             return line.size() > 23 && std::string_view(line).substr(23).starts_with(choice);
         });
     };
-    for (const std::string_view choice :
-         {"original (the default): ", "new: ", "random: ", "font (the default): ", "span: ",
-          "bbcode: ", "ansi: "}) {
+    for (const std::string_view choice : {"original (the default): ", "new: ", "random: ",
+                                          "font (the default): ", "span: ", "bbcode: ", "ansi: "}) {
         EXPECT_TRUE(startsALine(choice)) << choice;
     }
     // Every row of the tables, so that a new method or format cannot be left out.
