@@ -196,9 +196,36 @@ private:
     std::optional<UsageError> error_;
 };
 
-// One option's lines of --help: the option, then its text, the lines after the first indented.
-void AddOption(std::string& help, const Option& option, std::string_view text) {
-    constexpr std::size_t kTextColumn = 23;
+// The widest line of --help, so that it fits a terminal of 80 columns.
+constexpr std::size_t kHelpWidth = 79;
+// Where an option's text starts.
+constexpr std::size_t kTextColumn = 23;
+
+// `text` after `first` on its first line, broken at spaces into lines of kHelpWidth columns at
+// most, the lines after the first indented by `indent`; a word longer than a line stands alone.
+void AddWrapped(std::string& help, std::string first, std::string_view text, std::size_t indent) {
+    std::string line = std::move(first);
+    const std::size_t start = line.size();
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        if (line.size() > start && line.size() + 1 + word.size() > kHelpWidth) {
+            help += line;
+            help += '\n';
+            line.assign(indent, ' ');
+        } else if (line.size() > start) {
+            line += ' ';
+        }
+        line += word;
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+    }
+    help += line;
+    help += '\n';
+}
+
+// One option's lines of --help: the option, then its text, each line of which starts a line of
+// its own at kTextColumn, and one that wraps goes on `hang` columns further in.
+void AddOption(std::string& help, const Option& option, std::string_view text, std::size_t hang) {
     std::string line = "  ";
     line += option.letter != '\0' ? std::string{'-', option.letter, ','} : std::string("   ");
     line += " --";
@@ -210,9 +237,7 @@ void AddOption(std::string& help, const Option& option, std::string_view text) {
     line.resize(std::max(line.size() + 2, kTextColumn), ' ');
     for (std::size_t from = 0; from <= text.size();) {
         const std::size_t newline = std::min(text.find('\n', from), text.size());
-        help += line;
-        help += text.substr(from, newline - from);
-        help += '\n';
+        AddWrapped(help, line, text.substr(from, newline - from), kTextColumn + hang);
         line.assign(kTextColumn, ' ');
         from = newline + 1;
     }
@@ -243,7 +268,7 @@ std::string OptionText(OptionId id) {
         case OptionId::End:
             return "the end colour (default " + WebColorText(kDefaultEndColor) + ")";
         case OptionId::Output:
-            return "write to FILE, which is replaced only once the fade is whole; a symbolic\n"
+            return "write to FILE, which is replaced only once the fade is whole; a symbolic "
                    "link stays, and the file it leads to is replaced";
         case OptionId::Page:
             return "wrap " + PageFormats("or") + " in an HTML page that declares UTF-8";
@@ -304,29 +329,33 @@ std::variant<Arguments, UsageError> ParseArguments(std::span<const std::string_v
 }
 
 std::string HelpText() {
-    std::string help =
-        "Usage: lumivane-fade [OPTION]... [FILE]\n"
-        "Give every character of the UTF-8 text of FILE a colour of its own, fading from a start "
-        "colour\n"
-        "towards an end colour as Lumivane's Generate does, and write it to standard output: as "
-        "the\n"
-        "window's HTML markup, as HTML5, as BBCode or in a terminal's colours. With no FILE, or "
-        "when FILE\n"
-        "is -, read standard input.\n\n";
+    std::string help = "Usage: lumivane-fade [OPTION]... [FILE]\n";
+    AddWrapped(help, "",
+               "Give every character of the UTF-8 text of FILE a colour of its own, fading from a "
+               "start colour towards an end colour as Lumivane's Generate does, and write it to "
+               "standard output: as the window's HTML markup, as HTML5, as BBCode or in a "
+               "terminal's colours. With no FILE, or when FILE is -, read standard input.",
+               0);
+    help += '\n';
     for (const Option& option : kOptions) {
-        AddOption(help, option, OptionText(option.id));
+        const bool choices = option.id == OptionId::Method || option.id == OptionId::Format;
+        AddOption(help, option, OptionText(option.id), choices ? 2 : 0);
     }
+    help += '\n';
+    AddWrapped(help, "",
+               "Every format shows each character in the colour a browser shows the window's "
+               "markup in.",
+               0);
     help +=
-        "\nEvery format shows each character in the colour a browser shows the window's markup "
-        "in.\n\n"
-        "Examples:\n"
+        "\nExamples:\n"
         "  lumivane-fade -f ansi notes.txt            a preview in the terminal\n"
         "  lumivane-fade -f bbcode -m new post.txt    a forum post\n"
         "  lumivane-fade -f span --page -o hello.html hello.txt\n"
-        "                                             an HTML5 page\n\n"
-        "An empty text gives nothing: nothing is written. Exit status: 0 on success, 1 when the "
-        "input or\n"
-        "the output fails, 2 for a usage error.\n";
+        "                                             an HTML5 page\n\n";
+    AddWrapped(help, "",
+               "An empty text gives nothing: nothing is written. Exit status: 0 on success, 1 "
+               "when the input or the output fails, 2 for a usage error.",
+               0);
     return help;
 }
 

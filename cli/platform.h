@@ -14,7 +14,8 @@
 
 namespace lumivane::cli::platform {
 
-// Errors are the C library's errno values, which every system here reports in.
+// Errors are the C library's errno values, which every system here reports in; on Windows, an
+// error of Windows' own that has none is kept as its code negated, which ErrorText words.
 using Error = int;
 
 // Puts the standard streams in binary mode, where a system has another, and returns the words

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <string>
 
 #include "platform.h"
@@ -46,9 +47,17 @@ std::string Narrow(std::wstring_view wide) {
     return utf8;
 }
 
+// A Windows error that has no errno of its own is kept as its code negated, below every errno,
+// so that ErrorText gives Windows' own words for it rather than a near one's.
+Error Kept(DWORD error) {
+    return -static_cast<Error>(error);
+}
+
 // The C library's error for a Windows error of the calls that are Windows' own.
 Error ErrorOf(DWORD error) {
     switch (error) {
+        case ERROR_SUCCESS:
+            return EIO;  // a call that failed without saying why
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_DRIVE:
@@ -68,8 +77,49 @@ Error ErrorOf(DWORD error) {
         case ERROR_OUTOFMEMORY:
             return ENOMEM;
         default:
-            return EIO;
+            return Kept(error);
     }
+}
+
+// Calls `call`, a call to the C library, whose failure sets errno. The library reports a Windows
+// error that it has no errno for as EINVAL, the error itself in _doserrno (0 where the library
+// refused an argument itself): that error is kept, unless it is one that EINVAL stands for.
+template <typename Call>
+auto FromLibrary(Call call) {
+    _doserrno = 0;
+    const auto result = call();
+    if (result >= 0 || errno != EINVAL) {
+        return result;
+    }
+    switch (const auto error = static_cast<DWORD>(_doserrno)) {
+        case ERROR_SUCCESS:
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_INVALID_ACCESS:
+        case ERROR_INVALID_DATA:
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_NEGATIVE_SEEK:
+            break;
+        default:
+            errno = Kept(error);
+    }
+    return result;
+}
+
+// The words of Windows for its error `error`, in the user's language, as one phrase of a message:
+// without the line end and the full stop that Windows puts after them.
+std::string SystemText(DWORD error) {
+    std::wstring text(1024, L'\0');
+    const DWORD units =
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                       0, text.data(), static_cast<DWORD>(text.size()), nullptr);
+    text.resize(units);
+    while (!text.empty() && (std::iswspace(text.back()) != 0 || text.back() == L'.')) {
+        text.pop_back();
+    }
+    if (text.empty()) {
+        return "Windows error " + std::to_string(error);  // one that Windows has no words for
+    }
+    return Narrow(text);
 }
 
 HANDLE Handle(int fd) {
@@ -168,12 +218,13 @@ std::optional<std::vector<std::string>> Start(int /*argc*/, char* /*argv*/[]) {
 }
 
 int OpenForReading(const std::string& path) {
-    return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    return FromLibrary(
+        [&] { return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT); });
 }
 
 std::optional<FileInfo> Inspect(int fd) {
     struct _stat64 status {};
-    if (_fstat64(fd, &status) != 0) {
+    if (FromLibrary([&] { return _fstat64(fd, &status); }) != 0) {
         return std::nullopt;
     }
     if ((status.st_mode & _S_IFMT) == _S_IFDIR) {
@@ -187,15 +238,18 @@ std::optional<FileInfo> Inspect(int fd) {
 
 // The C library counts in unsigned ints: a larger count goes in parts.
 std::ptrdiff_t Read(int fd, char* bytes, std::size_t count) {
-    return _read(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(count, 1U << 30U)));
+    return FromLibrary([&] {
+        return _read(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(count, 1U << 30U)));
+    });
 }
 
 // A pipe whose reader has gone fails with ERROR_NO_DATA ("the pipe is being closed"), as Windows
 // documents for WriteFile (wine says ERROR_PIPE_NOT_CONNECTED), which the C library reports as
 // EINVAL: it is EPIPE here, as on POSIX.
 std::ptrdiff_t Write(int fd, const char* bytes, std::size_t count) {
-    const int wrote =
-        _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(count, 1U << 30U)));
+    const int wrote = FromLibrary([&] {
+        return _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(count, 1U << 30U)));
+    });
     if (wrote < 0) {
         const auto system = static_cast<unsigned long>(_doserrno);  // the call's own error
         if (system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE ||
@@ -207,7 +261,7 @@ std::ptrdiff_t Write(int fd, const char* bytes, std::size_t count) {
 }
 
 int Close(int fd) {
-    return _close(fd);
+    return FromLibrary([fd] { return _close(fd); });
 }
 
 int Sync(int fd) {
@@ -335,9 +389,11 @@ std::optional<std::string> FollowLinks(std::string path) {
 int CreateBeside(const std::string& path, std::string& made) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string name = path + Suffix(attempt);
-        const int fd =
-            _wopen(Wide(name).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
-                   _S_IREAD | _S_IWRITE);
+        const int fd = FromLibrary([&] {
+            return _wopen(Wide(name).c_str(),
+                          _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+        });
         if (fd >= 0) {
             made = name;
             return fd;
@@ -385,7 +441,7 @@ void Remove(const std::string& path) {
 }
 
 std::string ErrorText(Error error) {
-    return std::strerror(error);
+    return error < 0 ? SystemText(static_cast<DWORD>(-error)) : std::strerror(error);
 }
 
 // A console shows UTF-16, whatever its code page; a file or a pipe gets the UTF-8 bytes.

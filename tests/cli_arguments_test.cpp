@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -299,49 +301,77 @@ TEST(ParseArguments, RefusesAnAmbiguousName) {
     }
 }
 
-// The whole help, as a user reads it.
-TEST(HelpText, ListsEveryOptionAndChoice) {
-    EXPECT_EQ(
-        HelpText(),
-        "Usage: lumivane-fade [OPTION]... [FILE]\n"
-        "Give every character of the UTF-8 text of FILE a colour of its own, fading from a start "
-        "colour\n"
-        "towards an end colour as Lumivane's Generate does, and write it to standard output: as "
-        "the\n"
-        "window's HTML markup, as HTML5, as BBCode or in a terminal's colours. With no FILE, or "
-        "when FILE\n"
-        "is -, read standard input.\n"
-        "\n"
-        "  -m, --method=METHOD  original (the default): the window's Original Fade\n"
-        "                       new: the window's New Fade\n"
-        "                       random: the window's Random Colors\n"
-        "  -f, --format=FORMAT  font (the default): the window's markup, <FONT "
-        "COLOR=#...>c</FONT>\n"
-        "                       span: HTML5, <span style=\"color:#RRGGBB\">c</span>, with <br> "
-        "at line ends\n"
-        "                       bbcode: [color=#RRGGBB]c[/color], for forums\n"
-        "                       ansi: a terminal's 24-bit colours\n"
-        "  -s, --start=COLOR    the start colour, #RRGGBB or RRGGBB (default #0000FF)\n"
-        "  -e, --end=COLOR      the end colour (default #FFFF00)\n"
-        "  -o, --output=FILE    write to FILE, which is replaced only once the fade is whole; a "
-        "symbolic\n"
-        "                       link stays, and the file it leads to is replaced\n"
-        "      --page           wrap font or span in an HTML page that declares UTF-8\n"
-        "  -h, --help           show this help and exit\n"
-        "  -V, --version        show the version and exit\n"
-        "\n"
-        "Every format shows each character in the colour a browser shows the window's markup "
-        "in.\n"
-        "\n"
-        "Examples:\n"
-        "  lumivane-fade -f ansi notes.txt            a preview in the terminal\n"
-        "  lumivane-fade -f bbcode -m new post.txt    a forum post\n"
-        "  lumivane-fade -f span --page -o hello.html hello.txt\n"
-        "                                             an HTML5 page\n"
-        "\n"
-        "An empty text gives nothing: nothing is written. Exit status: 0 on success, 1 when the "
-        "input or\n"
-        "the output fails, 2 for a usage error.\n");
+// The help's lines.
+std::vector<std::string> HelpLines() {
+    std::vector<std::string> lines;
+    const std::string help = HelpText();
+    for (std::size_t from = 0; from < help.size();) {
+        const std::size_t end = help.find('\n', from);
+        lines.push_back(help.substr(from, end - from));
+        from = end == std::string::npos ? help.size() : end + 1;
+    }
+    return lines;
+}
+
+// The help fits a terminal of 80 columns, and ends its last line.
+TEST(HelpText, KeepsTo79Columns) {
+    EXPECT_TRUE(HelpText().ends_with('\n'));
+    for (const std::string& line : HelpLines()) {
+        EXPECT_LE(line.size(), 79U) << line;
+        EXPECT_FALSE(line.ends_with(' ')) << line;
+    }
+}
+
+// What a user must find in the help, however its lines fall: each option in both forms with
+// its value, every method and format (each choice at the start of a line of its own, after the
+// options' column), which of them is the default, the default colours and the exit statuses.
+TEST(HelpText, SaysEveryOptionChoiceAndDefault) {
+    const std::string help = HelpText();
+    for (const std::string_view option :
+         {"  -m, --method=METHOD  ", "  -f, --format=FORMAT  ", "  -s, --start=COLOR    ",
+          "  -e, --end=COLOR      ", "  -o, --output=FILE    ", "      --page           ",
+          "  -h, --help           ", "  -V, --version        "}) {
+        std::string line = "\n";
+        line += option;
+        EXPECT_NE(help.find(line), std::string::npos) << option;
+    }
+    const std::vector<std::string> lines = HelpLines();
+    const auto startsALine = [&lines](std::string_view choice) {
+        return std::ranges::any_of(lines, [choice](const std::string& line) {
+            return line.size() > 23 && std::string_view(line).substr(23).starts_with(choice);
+        });
+    };
+    for (const std::string_view choice : {"original (the default): ", "new: ", "random: ",
+                                          "font (the default): ", "span: ", "bbcode: ", "ansi: "}) {
+        EXPECT_TRUE(startsALine(choice)) << choice;
+    }
+    // Every row of the tables, so that a new method or format cannot be left out.
+    for (const auto& choice : kMethods) {
+        std::string start(choice.name);
+        start += &choice == kMethods.data() ? " (the default): " : ": ";
+        EXPECT_TRUE(startsALine(start)) << choice.name;
+    }
+    for (const auto& choice : kFormats) {
+        std::string start(choice.name);
+        start += &choice == kFormats.data() ? " (the default): " : ": ";
+        EXPECT_TRUE(startsALine(start)) << choice.name;
+    }
+    // Whatever the lines, with each run of spaces and line ends read as one space.
+    std::string words;
+    for (const std::string& line : lines) {
+        const auto text = line.find_first_not_of(' ');
+        if (text != std::string::npos) {
+            words += words.empty() ? "" : " ";
+            words.append(line, text);
+        }
+    }
+    for (const std::string_view said :
+         {"Usage: lumivane-fade [OPTION]... [FILE] ", "(default #0000FF)", "(default #FFFF00)",
+          "wrap font or span in an HTML page", "read standard input",
+          "Exit status: 0 on success, 1 when the input or the output fails, 2 for a usage error.",
+          "Examples: lumivane-fade -f ansi notes.txt "}) {
+        EXPECT_NE(words.find(said), std::string::npos) << said;
+    }
 }
 
 }  // namespace

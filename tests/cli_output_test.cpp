@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ios>
@@ -134,6 +136,30 @@ TEST(OutputFile, SaysThatItsFolderDoesNotExist) {
         EXPECT_EQ(std::get<WriteFailure>(opened).message,
                   path + ": its folder does not exist, so nothing was written");
     }
+}
+
+// A name that Windows refuses for an error the C library has no errno for (ERROR_INVALID_NAME)
+// is said in Windows' own words, as one phrase, not in those of a near errno.
+TEST(OutputFile, SaysWindowsOwnWordsForAnErrorWithNoErrno) {
+    if (testing::kPosix) {
+        GTEST_SKIP() << "every name but a folder's is one here";
+    }
+    const TemporaryFile folderName;
+    const std::string path = folderName.Path() + "<refused>.html";
+    const auto opened = OutputFile::Replacing(path);
+    ASSERT_TRUE(std::holds_alternative<WriteFailure>(opened));
+    const std::string& message = std::get<WriteFailure>(opened).message;
+    const std::string before = path + ": no temporary file could be made beside it (";
+    const std::string after = "), so nothing was written";
+    ASSERT_TRUE(message.starts_with(before) && message.ends_with(after)) << message;
+    const std::string words =
+        message.substr(before.size(), message.size() - before.size() - after.size());
+    EXPECT_FALSE(words.empty());
+    for (const int near : {EINVAL, EIO, ENOENT}) {
+        EXPECT_NE(words, std::strerror(near));
+    }
+    EXPECT_EQ(words.find_first_of("\r\n"), std::string::npos) << words;
+    EXPECT_FALSE(words.ends_with('.') || words.ends_with(' ')) << words;
 }
 
 // As an editor saves: the file a link leads to is replaced, through links to links and

@@ -55,6 +55,8 @@ expect ab.txt 2 "lumivane-fade: 'red' is no colour: it is six hexadecimal digits
 expect ab.txt 2 "lumivane-fade: '#12345' is no colour: it is six hexadecimal digits, #RRGGBB or RRGGBB" \
     -- -e '#12345'
 expect ab.txt 2 "lumivane-fade: option '--end' needs a value" -- --end
+expect ab.txt 2 "lumivane-fade: option '-s' needs a value" -- -s
+expect ab.txt 2 "lumivane-fade: unknown option '-x'" -- -x ab.txt
 expect ab.txt 2 "lumivane-fade: only one FILE can be given" -- ab.txt ab.txt
 expect ab.txt 2 "lumivane-fade: unknown format 'html': it is font, span, bbcode or ansi" -- -f html
 expect ab.txt 2 "lumivane-fade: option '--page' takes no value" -- --page=yes
@@ -94,6 +96,28 @@ for format in font span bbcode ansi; do
         -- -f "$format" bad.txt
 done
 
+# Standard input that cannot be read (closed here) is named as such, with or without "-".
+for dash in "" -; do
+    got=0
+    "$fade" $dash <&- >out 2>err || got=$?
+    [ "$got" = 1 ] && [ "$(cat err)" = "lumivane-fade: standard input: Bad file descriptor" ] ||
+        fail "a closed standard input ${dash:+(-) }gave status $got and '$(cat err)'"
+    [ ! -s out ] || fail "a closed standard input gave output"
+done
+# A text larger than the memory it may have: a sparse file of 4 GiB under a limit of 1 GiB of
+# address space. A build with AddressSanitizer cannot start under such a limit at all.
+truncate -s 4G huge.txt
+if (ulimit -v 1048576 && "$fade" --version >/dev/null 2>&1); then
+    got=0
+    (ulimit -v 1048576 && exec "$fade" huge.txt) >out 2>err || got=$?
+    [ "$got" = 1 ] && [ "$(cat err)" = "lumivane-fade: huge.txt: too large for the memory there is" ] ||
+        fail "a text larger than memory gave status $got and '$(cat err)'"
+    [ ! -s out ] || fail "a text larger than memory gave output"
+else
+    echo "lumivane-fade: no limit of address space for this build: the text larger than memory is not tried"
+fi
+rm huge.txt
+
 # Output failures: status 1 and the place named; -o leaves the old file whole and nothing else.
 for format in font span bbcode ansi; do
     got=0
@@ -103,6 +127,21 @@ for format in font span bbcode ansi; do
 done
 expect ab.txt 1 "lumivane-fade: no-such-folder/page.html: its folder does not exist, so nothing \
 was written" -- -o no-such-folder/page.html ab.txt
+
+# --help and --version count a failure to write them as one; -o onto a folder, or onto a loop of
+# links, is refused with status 1 and leaves nothing beside it.
+for request in --help --version; do
+    got=0
+    "$fade" "$request" >/dev/full 2>err || got=$?
+    [ "$got" = 1 ] && [ "$(cat err)" = "lumivane-fade: standard output: No space left on device" ] ||
+        fail "$request to a full device gave status $got and '$(cat err)'"
+done
+expect ab.txt 1 "lumivane-fade: folder: Is a directory" -- -o folder ab.txt
+ln -s loop.html loop.html
+expect ab.txt 1 "lumivane-fade: loop.html: Too many levels of symbolic links" -- -o loop.html ab.txt
+leftovers=(folder.* loop.html.*)
+[ ! -e "${leftovers[0]}" ] || fail "a refused -o left ${leftovers[*]}"
+rm loop.html
 
 # A folder where no temporary file can be made: one without write permission. Root, whom no
 # permission stops, runs the program without the capability that passes them by, and so meets

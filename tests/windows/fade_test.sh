@@ -4,8 +4,8 @@
 # The same bytes for the same input and options: random texts with CR LF, lone CRs, NUL, Ctrl+Z
 # and emoji, by every method and format, read from a file, from a pipe and from files whose names
 # hold accents, CJK and emoji; -o into such names, replacing a file that is there, and never a
-# read-only one; the statuses 0, 1 and 2 with the Debian build's messages and output; and a reader
-# that stops early, which hears nothing.
+# read-only one; a name that Windows refuses, said in its own words; the statuses 0, 1 and 2 with
+# the Debian build's messages and output; and a reader that stops early, which hears nothing.
 set -euo pipefail
 windows=$(readlink -f "$1")
 debian=$(readlink -f "$2")
@@ -78,6 +78,28 @@ set -e
     fail "a read-only file: said '$(cat "$work/said")'"
 [ "$(cat "$work/read-only.html")" = old ] || fail "a read-only file was replaced"
 [ -z "$(find "$work" -maxdepth 1 -name 'read-only.html.*')" ] || fail "a read-only file: a file was left beside it"
+
+# A name that Windows refuses with an error that has no errno (ERROR_INVALID_NAME, whose words
+# under wine are "Invalid name"): said in Windows' own words, not in a near errno's, whether it is
+# the output's or the input's; status 1, and nothing is made.
+refused=$(windows_path "$work/a<b.html")
+for words in "-o|$refused|$(windows_path "$work/text1.txt")" "$refused"; do
+    IFS='|' read -ra args <<<"$words"
+    set +e
+    wine_fade "${args[@]}" >"$work/got_out" 2>"$work/said"
+    status=$?
+    set -e
+    if [ "${args[0]}" = -o ]; then
+        expected="$refused: no temporary file could be made beside it (Invalid name), so nothing was written"
+    else
+        expected="$refused: Invalid name"
+    fi
+    [ "$status" = 1 ] || fail "a refused name ${args[0]}: status $status"
+    [ "$(cat "$work/said")" = "lumivane-fade: $expected" ] ||
+        fail "a refused name ${args[0]}: said '$(cat "$work/said")'"
+    [ ! -s "$work/got_out" ] || fail "a refused name ${args[0]}: wrote to standard output"
+done
+[ -z "$(find "$work" -maxdepth 1 -name 'a*b.html*')" ] || fail "a refused name: a file was made"
 
 # Statuses, messages and what is written as on Debian: a missing file, text that is not UTF-8,
 # usage errors, --help and --version over everything else, abbreviated names.
