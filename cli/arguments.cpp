@@ -201,13 +201,26 @@ constexpr std::size_t kHelpWidth = 79;
 // Where an option's text starts.
 constexpr std::size_t kTextColumn = 23;
 
+// Where the word at the start of `text` ends: at its first space, but for a space inside a tag
+// such as <FONT COLOR=#...>, which would no longer read as one.
+std::size_t WordEnd(std::string_view text) {
+    std::size_t space = text.find(' ');
+    const std::size_t open = text.substr(0, space).rfind('<');
+    if (open != std::string_view::npos &&
+        text.substr(open, space - open).find('>') == std::string_view::npos) {
+        const std::size_t close = text.find('>', open);
+        space = close == std::string_view::npos ? close : text.find(' ', close);
+    }
+    return space;
+}
+
 // `text` after `first` on its first line, broken at spaces into lines of kHelpWidth columns at
 // most, the lines after the first indented by `indent`; a word longer than a line stands alone.
 void AddWrapped(std::string& help, std::string first, std::string_view text, std::size_t indent) {
     std::string line = std::move(first);
     const std::size_t start = line.size();
     while (!text.empty()) {
-        const std::size_t space = text.find(' ');
+        const std::size_t space = WordEnd(text);
         const std::string_view word = text.substr(0, space);
         if (line.size() > start && line.size() + 1 + word.size() > kHelpWidth) {
             help += line;

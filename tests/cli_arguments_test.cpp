@@ -319,6 +319,8 @@ TEST(HelpText, KeepsTo79Columns) {
     for (const std::string& line : HelpLines()) {
         EXPECT_LE(line.size(), 79U) << line;
         EXPECT_FALSE(line.ends_with(' ')) << line;
+        // A tag such as <FONT COLOR=#...> stays on one line, where it reads as one.
+        EXPECT_EQ(std::ranges::count(line, '<'), std::ranges::count(line, '>')) << line;
     }
 }
 
