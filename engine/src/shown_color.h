@@ -17,15 +17,11 @@ namespace lumivane::detail {
             return digit(1) << 16U | digit(0) << 8U;
         case 3:  // #RGB
             return digit(2) * 0x11U << 16U | digit(1) * 0x11U << 8U | digit(0) * 0x11U;
-        case 7:  // abc def g00: the zeros in front of all three go, then two digits each
-            if (digit(6) == 0 && digit(3) == 0 && digit(0) == 0) {
-                return byte(4) << 16U | byte(1) << 8U;
-            }
+        // Seven and eight digits: a is no zero, so no zeros in front go, and each part keeps its
+        // first two digits.
+        case 7:  // abc def g00
             return byte(5) << 16U | byte(2) << 8U | digit(0) << 4U;
         case 8:  // abc def gh0
-            if (digit(7) == 0 && digit(4) == 0 && digit(1) == 0) {
-                return byte(5) << 16U | byte(2) << 8U | digit(0) << 4U;
-            }
             return byte(6) << 16U | byte(3) << 8U | byte(0);
         default:
             return 0;  // no colour text has another count
@@ -33,12 +29,14 @@ namespace lumivane::detail {
 }
 
 // The colour, 0xRRGGBB, that a browser shows for a colour text of `digits` hexadecimal digits of
-// `value` (1 to 8 of them, zeros in front where `value` needs fewer), as a FONT element's
-// COLOR=# holds it. HTML reads such a legacy colour value by rules of its own: three digits are
-// #RGB, each doubled; any other count is made a multiple of three with zeros behind and cut
-// into red, green and blue, and each part keeps its first two digits once the zeros that all
-// three parts start with are dropped. So "FFFF" (FF, FF, 00) shows as #FFFF00, "1000000" (100,
-// 000, 000) as #100000. Worked out here for each count of digits, with no loop.
+// `value`, as a FONT element's COLOR=# holds it: 1 to 8 digits, as many as `value` needs, or six
+// with zeros in front where it needs fewer, as the methods write them; so a text of seven or
+// eight digits never starts with a zero. HTML reads such a legacy colour value by rules of its
+// own: three digits are #RGB, each doubled; any other count is made a multiple of three with
+// zeros behind and cut into red, green and blue, and each part keeps its first two digits once
+// the zeros that all three parts start with are dropped. So "FFFF" (FF, FF, 00) shows as
+// #FFFF00, "1000000" (100, 000, 000) as #100000. Worked out here for each count of digits, with
+// no loop.
 constexpr std::uint32_t ShownColor(std::uint32_t value, int digits) {
     // Four to six digits, the commonest by far: ab cd 00, ab cd e0, and the six as they stand,
     // which stay within 24 bits as `value` has no more digits than these.
