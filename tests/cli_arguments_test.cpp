@@ -82,6 +82,25 @@ TEST(ParseArguments, TakesEveryOptionInEitherForm) {
     EXPECT_EQ(std::get<Arguments>(Parse({"--output="})).output, "");
 }
 
+// A colour is read digit by digit, each of the sixteen in either case, with or without its #:
+// #RRGGBB becomes the ColorValue 0x00BBGGRR.
+TEST(ParseArguments, ReadsEveryHexDigitInEitherCase) {
+    const std::string_view digits = "0123456789ABCDEFabcdef";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int value = i < 16 ? static_cast<int>(i) : static_cast<int>(i) - 6;
+        const std::string six(6, digits[i]);
+        const int channel = value * 0x11;
+        const int expected = channel << 16 | channel << 8 | channel;
+        for (const std::string& text : {six, "#" + six}) {
+            const auto parsed = Parse({"-s", text, "--end=" + text});
+            ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << text;
+            EXPECT_EQ(std::get<Arguments>(parsed).start, expected) << text;
+            EXPECT_EQ(std::get<Arguments>(parsed).end, expected) << text;
+        }
+    }
+    EXPECT_EQ(std::get<Arguments>(Parse({"-s", "#0aF19e"})).start, 0x009EF10A);
+}
+
 // Every word that is no option, or that follows "--", is the FILE.
 TEST(ParseArguments, TakesTheFile) {
     const struct {
