@@ -46,19 +46,8 @@ inline constexpr std::array<Choice<Format>, 4> kFormats = {{
     {"span",
      "HTML5, <span style=\"color:#RRGGBB\">c</span>, with <br> at line ends",
      {kSpans, true}},
-    {"bbcode",
-     "[color=#RRGGBB]c[/color], for forums",
-     {{"[color=#", ColorSyntax::Hex, "]", "[/color]", "", CharacterRules::AsTheyAre,
-       LineBreaks::Bare},
-      false}},
-    // The terminal's own colour comes back before each line break and at the end, so that a
-    // reader that stops at a line (| head) leaves no colour on.
-    {"ansi",
-     "a terminal's 24-bit colours",
-     {{"\x1B[38;2;", ColorSyntax::Decimal, "m", "", "\x1B[39m", CharacterRules::Terminal,
-       LineBreaks::Bare},
-      false,
-      true}},
+    {"bbcode", "[color=#RRGGBB]c[/color], for forums", {kBBCode, false}},
+    {"ansi", "a terminal's 24-bit colours", {kTerminalColors, false, true}},
 }};
 static_assert(std::ranges::all_of(kFormats, [](const auto& c) { return Writable(c.value.fade); }));
 

@@ -67,6 +67,18 @@ inline constexpr FadeFormat kSpans{
     "<span style=\"color:#", ColorSyntax::Hex,      "\">", "</span>", "",
     CharacterRules::Html,    LineBreaks::BrThenBare};
 
+// BBCode for forums, [color=#RRGGBB]c[/color]: every character as it stands, and each line break
+// with no colour.
+inline constexpr FadeFormat kBBCode{
+    "[color=#", ColorSyntax::Hex, "]", "[/color]", "", CharacterRules::AsTheyAre, LineBreaks::Bare};
+
+// A terminal's 24-bit colours, ESC[38;2;R;G;Bm before each character. The terminal's own colour
+// comes back before each line break and at the end, so that a reader that stops at a line
+// (| head) leaves no colour on.
+inline constexpr FadeFormat kTerminalColors{
+    "\x1B[38;2;",    ColorSyntax::Decimal, "m", "", "\x1B[39m", CharacterRules::Terminal,
+    LineBreaks::Bare};
+
 // The most units that a format may hold in each of its texts: before the colour, between the
 // colour and the character, after the character, and in its reset.
 inline constexpr std::size_t kMostBeforeColor = 24;
