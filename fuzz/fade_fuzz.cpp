@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto found = FindMethod(method)) {
         InputRandom forPieces = random;
         std::u16string pieces;
-        const bool handed = GenerateFade(
+        const bool handed = GenerateFadeInto(
             text, *found, start, end, [&pieces](std::u16string_view piece) { pieces += piece; },
             forPieces);
         Require(handed == markup.has_value() && pieces == markup.value_or(std::u16string()),

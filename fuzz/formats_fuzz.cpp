@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The engine's markup of the same text, and the colour a browser shows for each element.
     InputRandom forEngine = random;
     std::u16string markup;
-    GenerateFade(
+    GenerateFadeInto(
         testing::Utf16Of(points), method, start, end,
         [&markup](std::u16string_view piece) { markup += piece; }, forEngine);
     std::vector<std::uint32_t> colors;

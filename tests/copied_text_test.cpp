@@ -98,7 +98,7 @@ void CopiedTextTest::offersGeneratedMarkupAsPlainTextAndHtml() {
     lumivane::Pcg32Random forMarkup = random;
     lumivane::Pcg32Random forHtml = random;
     const QString markup = Whole([&](const lumivane::MarkupSink& sink) {
-        lumivane::GenerateFade(source, method, 0x00FF0000, 0x0000FFFF, sink, forMarkup);
+        lumivane::GenerateFadeInto(source, method, 0x00FF0000, 0x0000FFFF, sink, forMarkup);
     });
     const QString html = Whole([&](const lumivane::MarkupSink& sink) {
         lumivane::GenerateFadeHtml(source, method, 0x00FF0000, 0x0000FFFF, sink, forHtml);

@@ -401,7 +401,7 @@ TEST(GenerateFade, RandomColorsLeavesTheProgramsSourceAfterWhatWasWritten) {
     const Pcg32Random before;
     Pcg32Random source = before;
     std::size_t written = 0;
-    EXPECT_THROW(GenerateFade(
+    EXPECT_THROW(GenerateFadeInto(
                      std::u16string(40'000, u'a'), FadeMethod::Random, kBlue, kYellow,
                      [&written](std::u16string_view piece) {
                          written =
@@ -571,7 +571,7 @@ TEST(GenerateFade, HandsTheSameMarkupToASinkInPieces) {
         const auto whole = GenerateFade(text, MethodName(method), kBlue, kYellow, forString);
         std::u16string pieces;
         int calls = 0;
-        const bool made = GenerateFade(
+        const bool made = GenerateFadeInto(
             text, method, kBlue, kYellow,
             [&](std::u16string_view piece) {
                 EXPECT_FALSE(piece.empty());
@@ -585,7 +585,7 @@ TEST(GenerateFade, HandsTheSameMarkupToASinkInPieces) {
     }
     for (const FadeMethod method : kFadeMethods) {
         ScriptedRandom random({});
-        EXPECT_FALSE(GenerateFade(
+        EXPECT_FALSE(GenerateFadeInto(
             u"", method, kBlue, kYellow,
             [](std::u16string_view) { ADD_FAILURE() << "a piece for no change"; }, random));
     }

@@ -528,7 +528,7 @@ void TextAreaTest::rewriteCutShortByAThrowStillEnds() {
         std::optional<TextArea::Rewrite> markup =
             area.StartRewrite(static_cast<qsizetype>(lumivane::MostMarkupUnits(text.size())));
         QVERIFY(markup.has_value());
-        lumivane::GenerateFade(
+        lumivane::GenerateFadeInto(
             text, lumivane::FadeMethod::Original, lumivane::kDefaultStartColor,
             lumivane::kDefaultEndColor,
             [&](std::u16string_view piece) {

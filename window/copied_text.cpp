@@ -56,8 +56,8 @@ QString CopiedText::PlainText() const {
     const auto& markup = std::get<GeneratedMarkup>(content_);
     QString whole;
     Pcg32Random random = markup.random;
-    GenerateFade(ToEngineText(markup.text), markup.method, markup.start, markup.end,
-                 AppendTo(whole), random);
+    GenerateFadeInto(ToEngineText(markup.text), markup.method, markup.start, markup.end,
+                     AppendTo(whole), random);
     return whole;
 }
 

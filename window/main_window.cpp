@@ -312,7 +312,7 @@ void MainWindow::Generate() {
     GeneratedMarkup made{text, *method, txtStart->Color(), txtEnd->Color(), random};
     // Markup cut short on the way is no generated markup.
     generated_.reset();
-    GenerateFade(
+    GenerateFadeInto(
         ToEngineText(text), made.method, made.start, made.end,
         [&markup](std::u16string_view piece) { markup->Append(ToQStringView(piece)); }, random);
     markup.reset();  // ends the rewrite, which completes the markup

@@ -53,8 +53,8 @@ std::optional<std::u16string> GenerateFade(std::u16string_view text, std::u16str
     return std::move(markup).Markup();
 }
 
-bool GenerateFade(std::u16string_view text, FadeMethod method, ColorValue start, ColorValue end,
-                  const MarkupSink& sink, RandomSource& random) {
+bool GenerateFadeInto(std::u16string_view text, FadeMethod method, ColorValue start,
+                      ColorValue end, const MarkupSink& sink, RandomSource& random) {
     detail::SinkBuffer markup(sink);
     if (!WriteFade(text, kFontMarkup, method, start, end, markup, random)) {
         return false;

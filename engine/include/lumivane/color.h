@@ -23,30 +23,30 @@ struct Channels {
 };
 
 // Upper-case hexadecimal digits of `value`, no zeros in front; 0 gives "0".
-std::u16string HexText(std::uint32_t value);
+[[nodiscard]] std::u16string HexText(std::uint32_t value);
 
 // The colour value of three channels, each 0 to 255: MakeColor(blue, green, red) read as a
 // hexadecimal number, 0x00BBGGRR.
-constexpr ColorValue PackColor(int blue, int green, int red) {
+[[nodiscard]] constexpr ColorValue PackColor(int blue, int green, int red) {
     return blue << 16 | green << 8 | red;
 }
 
 // Blue, green and red of a colour: for 0 to 0x00FFFFFF exactly its three bytes. A wider value
 // is read as its hexadecimal text: blue from the first two digits, green from the third and
 // fourth, red from the last two (a negative value counts as its 32-bit two's complement).
-Channels SplitColor(ColorValue color);
+[[nodiscard]] Channels SplitColor(ColorValue color);
 
 // The host colour literal "&H00BBGGRR" of three channels.
-std::u16string MakeColor(Channel blue, Channel green, Channel red);
+[[nodiscard]] std::u16string MakeColor(Channel blue, Channel green, Channel red);
 
 // The two-digit texts of the three arguments in argument order: MakeColor2(10, 11, 12) is
 // "0A0B0C". A channel outside 0 to 255 is not cut, so the text then grows past six digits.
-std::u16string MakeColor2(Channel blue, Channel green, Channel red);
+[[nodiscard]] std::u16string MakeColor2(Channel blue, Channel green, Channel red);
 
 // Nearest integer, halves to the even one (127.5 gives 128, 126.5 gives 126); nullopt when the
 // value is not a number or lies outside the target type.
-std::optional<std::int16_t> RoundToInt16(double value);
-std::optional<std::int32_t> RoundToInt32(double value);
+[[nodiscard]] std::optional<std::int16_t> RoundToInt16(double value);
+[[nodiscard]] std::optional<std::int32_t> RoundToInt32(double value);
 
 // A stream of draws uniform in [0, 1), each strictly below 1.
 class RandomSource {

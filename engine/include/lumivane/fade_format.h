@@ -88,7 +88,7 @@ inline constexpr std::size_t kMostReset = 16;
 
 // Whether the writer can write `format`: whether its texts keep to those bounds. A format that a
 // program keeps in a table is checked when it is compiled: static_assert(Writable(format)).
-constexpr bool Writable(const FadeFormat& format) {
+[[nodiscard]] constexpr bool Writable(const FadeFormat& format) {
     return format.opening.size() <= kMostBeforeColor &&
            format.afterColor.size() <= kMostAfterColor &&
            format.closing.size() <= kMostAfterCharacter && format.reset.size() <= kMostReset;
