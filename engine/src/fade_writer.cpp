@@ -456,11 +456,8 @@ private:
         if (rule != LineBreaks::Bare && !secondOfPair) {
             out = parts_.br.WriteTo(out);
         }
-        if (rule != LineBreaks::Br) {
-            std::memcpy(out, in, length * sizeof(Char));
-            out += length;
-        }
-        return out;
+        std::memcpy(out, in, length * sizeof(Char));
+        return out + length;
     }
 
     // What stands before a character of `color`. A colour that follows another is written

@@ -32,7 +32,6 @@ enum class LineBreaks {
     Colored,     // a character like any other, in its colour
     Bare,        // as it stands, with no colour: the format's reset first, where a colour is on
     BrThenBare,  // "<br>" (one for CR LF), then the break as it stands, with no colour
-    Br,          // "<br>" in its place, one for CR LF
 };
 
 // How the colour of a character is written.
