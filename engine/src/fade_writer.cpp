@@ -118,7 +118,12 @@ struct FirstUnit {
         look = false;
     }
 };
-using FirstUnits = std::array<FirstUnit, 256>;
+// An entry for every first unit that the table tells, and a guard behind them: no character
+// reads it, and one that did (a unit of U+0100 or more taken for Latin-1) would come out as
+// "&amp;", which the tests of every code point see, rather than as what happens to lie behind.
+inline constexpr std::size_t kFirstUnitsTold = 256;
+using FirstUnits = std::array<FirstUnit, kFirstUnitsTold + 1>;
+constexpr FirstUnit kFirstUnitsGuard{.length = 1, .kind = CharacterKind::Ampersand, .look = false};
 
 // The kind of a character as the writer takes it: a line break that the format colours like any
 // other character is plain.
@@ -148,7 +153,8 @@ FirstUnits FirstUnitsOf<char>(const FadeFormat& format) {
     const bool noncharacters = format.characters == CharacterRules::Html;
     const bool lineBreaks = format.lineBreaks != LineBreaks::Colored;
     FirstUnits units{};
-    for (std::size_t lead = 0; lead < units.size(); ++lead) {
+    units.back() = kFirstUnitsGuard;
+    for (std::size_t lead = 0; lead < kFirstUnitsTold; ++lead) {
         const bool look = (lead == 0xC2 && controls) || (lead == 0xE2 && lineBreaks) ||
                           ((lead == 0xEF || (lead >= 0xF0 && lead <= 0xF4)) && noncharacters);
         units[lead].length = static_cast<std::uint8_t>(detail::Utf8Length(lead));
@@ -165,7 +171,8 @@ FirstUnits FirstUnitsOf<char>(const FadeFormat& format) {
 template <>
 FirstUnits FirstUnitsOf<char16_t>(const FadeFormat& format) {
     FirstUnits units{};
-    for (std::size_t unit = 0; unit < units.size(); ++unit) {
+    units.back() = kFirstUnitsGuard;
+    for (std::size_t unit = 0; unit < kFirstUnitsTold; ++unit) {
         units[unit].Set(KindOf(static_cast<char32_t>(unit), format));
     }
     return units;
