@@ -30,7 +30,7 @@ using testing::Utf8Of;
 constexpr std::array kEveryRules = {CharacterRules::AsTheyAre, CharacterRules::Html,
                                     CharacterRules::Terminal};
 constexpr std::array kEveryLineBreaks = {LineBreaks::Colored, LineBreaks::Bare,
-                                         LineBreaks::BrThenBare, LineBreaks::Br};
+                                         LineBreaks::BrThenBare};
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 template <typename Char>
@@ -125,9 +125,7 @@ std::basic_string<Char> ExpectedFade(const std::vector<char32_t>& characters,
             if (format.lineBreaks != LineBreaks::Bare && !(c == U'\n' && afterReturn)) {
                 expected += Widened<Char>("<br>");
             }
-            if (format.lineBreaks != LineBreaks::Br) {
-                expected += UnitsOf<Char>(c);
-            }
+            expected += UnitsOf<Char>(c);
             colored = false;
             afterReturn = c == U'\r';
             continue;
