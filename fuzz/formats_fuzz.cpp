@@ -1,7 +1,9 @@
 // libFuzzer target for lumivane-fade's formats: the fade's writer in every format of its table,
 // on any text, method, colours and draws. The input is read front to back:
 //
-//   pick, 1 byte      pick % 3 is the method (Original Fade, New Fade, Random Colors)
+//   pick, 1 byte      pick % 3 is the method (Original Fade, New Fade, Random Colors); pick / 3,
+//                     how many units stand before the output in a buffer that ends where its
+//                     room does, on the heap, which each format is written into too
 //   start, end        4 bytes each: colour values with any bits
 //   draws, 3 × 3      three 24-bit draws that the random source hands out in turn
 //   text              the rest, as UTF-16 units, written out as UTF-8 (a lone surrogate as
@@ -26,6 +28,7 @@
 #include <lumivane/color.h>
 #include <lumivane/fade.h>
 #include <lumivane/fade_format.h>
+#include <lumivane/output_buffer.h>
 
 #include "choices.h"
 #include "format_reader.h"
@@ -34,6 +37,7 @@
 #include "markup_reader.h"
 #include "output_file.h"
 #include "unicode.h"
+#include "walled_buffer.h"
 
 namespace lumivane {
 namespace {
@@ -83,13 +87,24 @@ std::string Written(std::string_view text, const FadeFormat& format, FadeMethod 
     return written;
 }
 
+// The UTF-16 form's output, whole, through an ordinary buffer.
+class StringOut16 final : public FixedOutputBuffer<char16_t, OutputBuffer<char16_t>::kMostRoom> {
+public:
+    std::u16string text;
+
+private:
+    void Drain(std::u16string_view units) override { text += units; }
+};
+
 }  // namespace
 }  // namespace lumivane
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lumivane;
     Input in(data, size);
-    const auto method = static_cast<FadeMethod>(in.Bytes(1) % 3);
+    const std::uint32_t pick = in.Bytes(1);
+    const auto method = static_cast<FadeMethod>(pick % 3);
+    const std::size_t lead = pick / 3;
     const auto start = static_cast<ColorValue>(in.Bytes(4));
     const auto end = static_cast<ColorValue>(in.Bytes(4));
     const InputRandom random(in);
@@ -117,6 +132,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string written = Written(text, format.value.fade, method, start, end, forFormat);
         Require(forFormat.Count() == forEngine.Count(),
                 "the format drew otherwise than the engine");
+        // Against the wall, in both encodings: the same output, and no store past the room.
+        InputRandom forWall = random;
+        testing::WalledBuffer<char> walled(lead);
+        WriteFade(text, format.value.fade, method, start, end, walled, forWall);
+        Require(walled.Text() == written, "the output differs in a buffer of another size");
+        const std::u16string text16 = testing::Utf16Of(points);
+        InputRandom forWall16 = random;
+        testing::WalledBuffer<char16_t> walled16(lead);
+        WriteFade(text16, format.value.fade, method, start, end, walled16, forWall16);
+        InputRandom forString16 = random;
+        StringOut16 string16;
+        WriteFade(text16, format.value.fade, method, start, end, string16, forString16);
+        string16.Flush();
+        Require(walled16.Text() == string16.text,
+                "the UTF-16 output differs in a buffer of another size");
         if (format.name == "font") {
             Require(written == testing::Utf8Of(markup),
                     "the font format is not the engine's markup");

@@ -208,12 +208,10 @@ using ResetPiece = Piece<Char, kMostReset>;
 template <typename Char>
 using SpellingPiece = Piece<Char, detail::kMostSpellingUnits>;
 
-// The longest colour, and how far the writing of one stores: eight bytes of hexadecimal digits
-// at once, or three channels of four units in decimal.
-constexpr std::size_t kMostColorUnits = std::max({detail::MostColorUnits(ColorSyntax::MarkupDigits),
-                                                  detail::MostColorUnits(ColorSyntax::Hex),
-                                                  detail::MostColorUnits(ColorSyntax::Decimal)});
-constexpr std::size_t kColorStores = std::max(detail::kHexBytesStored, 3 * kDecimalStored);
+// The longest colour, and how far the writing of one stores, from every syntax's row.
+constexpr std::size_t kMostColorUnits = detail::kMostColorUnits;
+constexpr std::size_t kColorStores = detail::kMostColorStored;
+static_assert(detail::SizesOf(ColorSyntax::Decimal).stored == 3 * kDecimalStored);
 
 // An opening: the text before the colour, copied whole; the colour at its end; the text after
 // the colour, copied whole at the colour's end.

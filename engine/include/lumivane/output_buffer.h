@@ -5,11 +5,27 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string_view>
 
 namespace lumivane {
+
+namespace detail {
+
+// Whether Room checks what it is asked for: in the builds with assertions and under
+// AddressSanitizer (whose builds are optimised, with NDEBUG), never in the release.
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kChecksRoom = true;
+#elif defined(__has_feature)
+inline constexpr bool kChecksRoom = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kChecksRoom = false;
+#endif
+
+}  // namespace detail
 
 template <typename Char>
 class OutputBuffer {
@@ -24,6 +40,12 @@ public:
     // into directly and then Commit with the end of what it wrote. What is held is handed on
     // first when less is left.
     std::span<Char> Room(std::size_t units) {
+        if constexpr (detail::kChecksRoom) {
+            if (units > kMostRoom) {
+                std::fputs("OutputBuffer::Room: more asked for than kMostRoom\n", stderr);
+                std::abort();
+            }
+        }
         if (static_cast<std::size_t>(end_ - used_) < units) {
             Flush();
         }
