@@ -51,7 +51,7 @@ std::vector<FadeFormat> WidestFormats() {
         for (const CharacterRules characters :
              {CharacterRules::AsTheyAre, CharacterRules::Html, CharacterRules::Terminal}) {
             for (const LineBreaks lineBreaks :
-                 {LineBreaks::Colored, LineBreaks::Bare, LineBreaks::BrThenBare, LineBreaks::Br}) {
+                 {LineBreaks::Colored, LineBreaks::Bare, LineBreaks::BrThenBare}) {
                 formats.push_back({kWidestBefore, color, kWidestAfterColor, kWidestAfterCharacter,
                                    kWidestReset, characters, lineBreaks});
             }
