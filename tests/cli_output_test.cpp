@@ -139,11 +139,10 @@ TEST(OutputFile, SaysThatItsFolderDoesNotExist) {
 }
 
 // A name that Windows refuses for an error the C library has no errno for (ERROR_INVALID_NAME)
-// is said in Windows' own words, as one phrase, not in those of a near errno.
+// is said in Windows' own words, as one phrase, not in those of a near errno. Every name but a
+// folder's is one elsewhere, so the test is Windows' alone.
+#ifdef _WIN32
 TEST(OutputFile, SaysWindowsOwnWordsForAnErrorWithNoErrno) {
-    if (testing::kPosix) {
-        GTEST_SKIP() << "every name but a folder's is one here";
-    }
     const TemporaryFile folderName;
     const std::string path = folderName.Path() + "<refused>.html";
     const auto opened = OutputFile::Replacing(path);
@@ -161,6 +160,7 @@ TEST(OutputFile, SaysWindowsOwnWordsForAnErrorWithNoErrno) {
     EXPECT_EQ(words.find_first_of("\r\n"), std::string::npos) << words;
     EXPECT_FALSE(words.ends_with('.') || words.ends_with(' ')) << words;
 }
+#endif
 
 // As an editor saves: the file a link leads to is replaced, through links to links and
 // relative ones, and each link stays a link.

@@ -161,12 +161,11 @@ TEST(Room, TheWidestFormatsStoreNoFurtherThanTheRoom) {
 // More room than any buffer need hold is a fault of the writer, which the builds with assertions
 // and the sanitizer build stop at; the release does not look.
 TEST(Room, AskingForMoreThanTheMostRoomStops) {
-    if constexpr (!detail::kChecksRoom) {
-        GTEST_SKIP() << "the release does not check the room";
-    }
     WalledBuffer<char> out;
-    EXPECT_DEATH(static_cast<void>(out.Room(OutputBuffer<char>::kMostRoom + 1)),
-                 "more asked for than kMostRoom");
+    if constexpr (detail::kChecksRoom) {
+        EXPECT_DEATH(static_cast<void>(out.Room(OutputBuffer<char>::kMostRoom + 1)),
+                     "more asked for than kMostRoom");
+    }
     EXPECT_EQ(out.Room(OutputBuffer<char>::kMostRoom).size(), OutputBuffer<char>::kMostRoom);
 }
 
