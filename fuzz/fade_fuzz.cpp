@@ -26,6 +26,7 @@
 #include <lumivane/fade.h>
 
 #include "fuzz_input.h"
+#include "hex.h"
 #include "markup_reader.h"
 
 namespace lumivane {
@@ -133,13 +134,13 @@ void CheckMarkup(std::u16string_view markup, std::u16string_view text, std::size
             }
             case kNew: {
                 const auto packed = static_cast<ColorValue>(value);
-                Require(color == HexText(value), "New Fade colour text is not its hex text");
+                Require(color == detail::HexText(value), "New Fade colour text is not its hex text");
                 Require(Between(packed, start, end), "New Fade value outside start and end");
                 Require(i != 0 || packed == start, "New Fade does not start on the start value");
                 break;
             }
             default:
-                Require(color == HexText(static_cast<std::uint32_t>(ReplayedRandomColor(replay))),
+                Require(color == detail::HexText(static_cast<std::uint32_t>(ReplayedRandomColor(replay))),
                         "Random Colors colour is not the next two draws' colour");
                 break;
         }

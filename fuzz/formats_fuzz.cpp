@@ -36,6 +36,7 @@
 #include "legacy_color.h"
 #include "markup_reader.h"
 #include "output_file.h"
+#include "string_out.h"
 #include "unicode.h"
 #include "walled_buffer.h"
 
@@ -45,6 +46,7 @@ namespace {
 using fuzzing::Input;
 using fuzzing::InputRandom;
 using fuzzing::Require;
+using testing::StringOut;
 
 // What the format named `format` writes for the character `c`, as its reader gives it back.
 std::string Shown(char32_t c, std::string_view format) {
@@ -86,15 +88,6 @@ std::string Written(std::string_view text, const FadeFormat& format, FadeMethod 
     close(reader);
     return written;
 }
-
-// The UTF-16 form's output, whole, through an ordinary buffer.
-class StringOut16 final : public FixedOutputBuffer<char16_t, OutputBuffer<char16_t>::kMostRoom> {
-public:
-    std::u16string text;
-
-private:
-    void Drain(std::u16string_view units) override { text += units; }
-};
 
 }  // namespace
 }  // namespace lumivane
@@ -142,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         testing::WalledBuffer<char16_t> walled16(lead);
         WriteFade(text16, format.value.fade, method, start, end, walled16, forWall16);
         InputRandom forString16 = random;
-        StringOut16 string16;
+        StringOut<char16_t> string16;
         WriteFade(text16, format.value.fade, method, start, end, string16, forString16);
         string16.Flush();
         Require(walled16.Text() == string16.text,

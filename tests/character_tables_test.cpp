@@ -2,13 +2,18 @@
 // every rule for line breaks, in the pieces of each of lumivane-fade's formats: what the writer
 // makes of each character, by the look-up of its first unit, against what the formats' rules
 // say, worked out here from their documentation alone. A look-up that lets a character through
-// as plain where the rules replace it, or the other way round, fails here.
+// as plain where the rules replace it, or the other way round, fails here. And the tables of
+// first units themselves, against the engine's rules: each tells a kind exactly where all of
+// its characters have that kind, and asks for a look exactly where they differ, so that a table
+// that looks where it needs not, which costs only speed, fails too.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,11 +24,14 @@
 #include <lumivane/fade_format.h>
 
 #include "choices.h"
+#include "first_units.h"
+#include "string_out.h"
 #include "unicode.h"
 
 namespace lumivane::cli {
 namespace {
 
+using testing::StringOut;
 using testing::Utf16Of;
 using testing::Utf8Of;
 
@@ -32,15 +40,6 @@ constexpr std::array kEveryRules = {CharacterRules::AsTheyAre, CharacterRules::H
 constexpr std::array kEveryLineBreaks = {LineBreaks::Colored, LineBreaks::Bare,
                                          LineBreaks::BrThenBare};
 constexpr char32_t kLastCodePoint = 0x10FFFF;
-
-template <typename Char>
-class StringOut final : public FixedOutputBuffer<Char, OutputBuffer<Char>::kMostRoom> {
-public:
-    std::basic_string<Char> text;
-
-private:
-    void Drain(std::basic_string_view<Char> units) override { text += units; }
-};
 
 // What a format's rules make of a character, as fade_format.h describes them.
 enum class Expected { Plain, LineBreak, Replaced, Ampersand, LessThan, GreaterThan };
@@ -278,6 +277,117 @@ TEST(CharacterTables, Utf16WritesWhatUtf8Writes) {
         EXPECT_TRUE(SameFade(Utf8Of(Written<char16_t>(utf16, format)),
                              Written<char>(Utf8Of(utf16), format)))
             << context;
+    }
+}
+
+// ---- The tables of first units against the engine's rules ----
+
+using detail::CharacterKind;
+
+// The kinds, a bit each, that the writer gives the code points from `first` to `last` by their
+// code point, as it does where a table asks for a look.
+unsigned KindsOf(char32_t first, char32_t last, const FadeFormat& format) {
+    unsigned kinds = 0;
+    for (char32_t c = first; c <= last; ++c) {
+        kinds |= 1U << static_cast<unsigned>(detail::KindOf(c, format));
+    }
+    return kinds;
+}
+
+constexpr unsigned kPlainOnly = 1U << static_cast<unsigned>(CharacterKind::Plain);
+
+// A first unit whose characters have `kinds`: one kind, or none where it starts no character
+// (and is written as it stands), is told; more than one is looked at.
+void ExpectTells(const detail::FirstUnit& unit, unsigned kinds, const std::string& context) {
+    if (std::popcount(kinds) > 1) {
+        EXPECT_TRUE(unit.look) << context << ": characters of several kinds not looked at";
+        return;
+    }
+    EXPECT_FALSE(unit.look) << context << ": characters of one kind looked at";
+    const unsigned told = 1U << static_cast<unsigned>(unit.kind);
+    EXPECT_EQ(told, kinds == 0 ? kPlainOnly : kinds) << context;
+}
+
+// The code points that a lead byte starts in valid UTF-8, and the length it gives them; none
+// for a continuation byte, C0, C1 and F5 to FF.
+struct LeadRange {
+    char32_t first = 1;
+    char32_t last = 0;
+    std::size_t length = 1;
+};
+
+LeadRange CodePointsOfLead(unsigned lead) {
+    if (lead < 0x80) {
+        return {lead, lead, 1};
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        const char32_t first = (lead & 0x1FU) << 6U;
+        return {first, first + 0x3F, 2};
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const char32_t first = (lead & 0x0FU) << 12U;
+        // E0 starts nothing below U+0800, and ED no surrogate.
+        return {std::max<char32_t>(first, 0x800), lead == 0xED ? 0xD7FF : first + 0xFFF, 3};
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const char32_t first = (lead & 0x07U) << 18U;
+        return {std::max<char32_t>(first, 0x10000), std::min<char32_t>(first + 0x3FFFF, 0x10FFFF),
+                4};
+    }
+    return {};
+}
+
+std::vector<std::pair<FadeFormat, std::string>> EveryRules() {
+    std::vector<std::pair<FadeFormat, std::string>> formats;
+    for (const CharacterRules rules : kEveryRules) {
+        for (const LineBreaks lineBreaks : kEveryLineBreaks) {
+            FadeFormat format;
+            format.characters = rules;
+            format.lineBreaks = lineBreaks;
+            formats.emplace_back(format, "rules " + std::to_string(static_cast<int>(rules)) +
+                                             ", line breaks " +
+                                             std::to_string(static_cast<int>(lineBreaks)));
+        }
+    }
+    return formats;
+}
+
+TEST(FirstUnits, Utf8TableTellsWhatTheRulesTellByTheLeadByte) {
+    for (const auto& [format, context] : EveryRules()) {
+        const detail::FirstUnits units = detail::FirstUnitsOf<char>(format);
+        for (unsigned lead = 0; lead < detail::kFirstUnitsTold; ++lead) {
+            const LeadRange range = CodePointsOfLead(lead);
+            const std::string where = context + ", lead byte " + std::to_string(lead);
+            ExpectTells(units[lead],
+                        range.first <= range.last ? KindsOf(range.first, range.last, format) : 0,
+                        where);
+            if (range.first <= range.last) {
+                EXPECT_EQ(units[lead].length, range.length) << where;
+            }
+        }
+    }
+}
+
+TEST(FirstUnits, Utf16TablesTellWhatTheRulesTellByTheFirstUnit) {
+    for (const auto& [format, context] : EveryRules()) {
+        const detail::FirstUnits units = detail::FirstUnitsOf<char16_t>(format);
+        for (unsigned unit = 0; unit < detail::kFirstUnitsTold; ++unit) {
+            const std::string where = context + ", unit " + std::to_string(unit);
+            ExpectTells(units[unit], KindsOf(unit, unit, format), where);
+            EXPECT_EQ(units[unit].length, 1U) << where;
+        }
+        // From U+0100 on, by the upper byte: the 256 units it starts, each alone (a surrogate
+        // too, lone), and for a high surrogate's, every pair that one of them starts.
+        const std::array<bool, 256> look = detail::UpperBytesToLook(format);
+        for (unsigned upper = 1; upper < look.size(); ++upper) {
+            unsigned kinds = KindsOf(upper << 8U, upper << 8U | 0xFFU, format);
+            if (upper >= 0xD8 && upper <= 0xDB) {
+                const char32_t first = 0x10000 + ((upper - 0xD8) << 18U);
+                kinds |= KindsOf(first, first + 0x3FFFF, format);
+            }
+            EXPECT_EQ(look[upper], kinds != kPlainOnly)
+                << context << ", upper byte " << upper << ": kinds " << kinds;
+        }
     }
 }
 

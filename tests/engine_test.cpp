@@ -17,12 +17,17 @@
 #include <lumivane/fade_format.h>
 #include <lumivane/output_buffer.h>
 
+#include "hex.h"
+#include "host_color.h"
 #include "markup_reader.h"
+#include "rounding.h"
+#include "string_out.h"
 
 namespace lumivane {
 namespace {
 
 using testing::ReadElements;
+using testing::StringOut;
 
 // Plain ASCII to the engine's text, so that tables can hold ordinary literals.
 std::u16string U16(std::string_view ascii) {
@@ -90,7 +95,7 @@ TEST(HexText, WritesDigitsWithoutLeadingZeros) {
         {0xFFFFFFFF, "FFFFFFFF"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HexText(c.value), U16(c.text)) << c.value;
+        EXPECT_EQ(detail::HexText(c.value), U16(c.text)) << c.value;
     }
 }
 
@@ -157,8 +162,14 @@ TEST(MakeColor, WritesTwoDigitsPerChannel) {
         {256, 0, 1, "&H001000001", "1000001"},  // never cut
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MakeColor(c.blue, c.green, c.red), U16(c.literal));
+        EXPECT_EQ(detail::MakeColor(c.blue, c.green, c.red), U16(c.literal));
         EXPECT_EQ(MakeColor2(c.blue, c.green, c.red), U16(c.web));
+        // The literal read as a number is the colour value that the program packs instead.
+        if (c.blue <= 255 && c.green <= 255 && c.red <= 255) {
+            EXPECT_EQ(std::stol(std::string(c.literal.substr(2)), nullptr, 16),
+                      PackColor(c.blue, c.green, c.red))
+                << c.literal;
+        }
     }
 }
 
@@ -171,20 +182,21 @@ TEST(Rounding, GoesToNearestWithHalvesToEven) {
         {-127.5, -128}, {127.49, 127}, {32767.4, 32767}, {-32768.0, -32768},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RoundToInt16(c.value), c.rounded) << c.value;
-        EXPECT_EQ(RoundToInt32(c.value), c.rounded) << c.value;
+        EXPECT_EQ(detail::RoundTo<std::int16_t>(c.value), c.rounded) << c.value;
+        EXPECT_EQ(detail::RoundTo<std::int32_t>(c.value), c.rounded) << c.value;
     }
-    EXPECT_EQ(RoundToInt32(32767.5), 32768);
-    EXPECT_EQ(RoundToInt32(2147483646.5), 2147483646);
+    EXPECT_EQ(detail::RoundTo<std::int32_t>(32767.5), 32768);
+    EXPECT_EQ(detail::RoundTo<std::int32_t>(2147483646.5), 2147483646);
 }
 
 TEST(Rounding, RefusesWhatDoesNotFit) {
     for (const double value : {32767.5, -32768.6, 1e9, std::numeric_limits<double>::quiet_NaN(),
                                std::numeric_limits<double>::infinity()}) {
-        EXPECT_EQ(RoundToInt16(value), std::nullopt) << value;
+        EXPECT_EQ(detail::RoundTo<std::int16_t>(value), std::nullopt) << value;
     }
-    EXPECT_EQ(RoundToInt32(2147483647.5), std::nullopt);
-    EXPECT_EQ(RoundToInt32(-std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(detail::RoundTo<std::int32_t>(2147483647.5), std::nullopt);
+    EXPECT_EQ(detail::RoundTo<std::int32_t>(-std::numeric_limits<double>::infinity()),
+              std::nullopt);
 }
 
 TEST(RandomColor, ComputesFromTwoDraws) {
@@ -203,7 +215,7 @@ TEST(RandomColor, ComputesFromTwoDraws) {
         ScriptedRandom random({c.u1, c.u2});
         const std::int32_t color = RandomColor(random);
         EXPECT_EQ(color, c.color) << c.u1 << ", " << c.u2;
-        EXPECT_EQ(HexText(static_cast<std::uint32_t>(color)), U16(c.hex));
+        EXPECT_EQ(detail::HexText(static_cast<std::uint32_t>(color)), U16(c.hex));
         EXPECT_EQ(random.Left(), 0U);
     }
 }
@@ -289,8 +301,8 @@ TEST(GenerateFade, FadesEnterTextHereInFifteenSteps) {
         const auto pad = [](std::u16string hex) {
             return std::string(2 - hex.size(), '0') + Ascii(hex);
         };
-        const std::string low = pad(HexText(byte));
-        const std::string high = pad(HexText(0xFF - byte));
+        const std::string low = pad(detail::HexText(byte));
+        const std::string high = pad(detail::HexText(0xFF - byte));
         original.push_back(low + low + high);  // 0000FF, 1111EE, ... EEEE11
         fresh.push_back(high + low + low);     // FF0000, EE1111, ... 11EEEE
     }
@@ -364,15 +376,6 @@ bool SamePlace(Pcg32Random a, Pcg32Random b) {
     return true;
 }
 
-// The UTF-8 writer's output, whole.
-class StringOut final : public FixedOutputBuffer<char, OutputBuffer<char>::kMostRoom> {
-public:
-    std::string text;
-
-private:
-    void Drain(std::string_view units) override { text += units; }
-};
-
 // The program's own source, which Random Colors draws from ahead of the characters, is left where
 // the characters' two draws each leave it, in every writer and whatever the text's length.
 TEST(GenerateFade, RandomColorsLeavesTheProgramsSourceAfterItsCharacters) {
@@ -390,7 +393,7 @@ TEST(GenerateFade, RandomColorsLeavesTheProgramsSourceAfterItsCharacters) {
             text += std::array{"a", "\n", "\u00E9", "\u6771", "\U0001F600"}[k % 5];
         }
         Pcg32Random forUtf8 = before;
-        StringOut out;
+        StringOut<char> out;
         ASSERT_TRUE(WriteFade(text, kSpans, FadeMethod::Random, kBlue, kYellow, out, forUtf8));
         EXPECT_TRUE(SamePlace(forUtf8, after)) << "UTF-8, " << characters;
     }

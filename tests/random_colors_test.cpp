@@ -24,6 +24,7 @@
 #include "choices.h"
 #include "format_reader.h"
 #include "legacy_color.h"
+#include "string_out.h"
 #include "unicode.h"
 
 namespace lumivane::cli {
@@ -31,6 +32,7 @@ namespace {
 
 using testing::LegacyColor;
 using testing::ReadFormat;
+using testing::StringOut;
 using testing::Utf16Of;
 using testing::Utf8Of;
 
@@ -140,15 +142,6 @@ template <typename Char>
            << "differs at unit " << differs << " of " << expected.size() << ": \""
            << excerpt(written) << "\" where \"" << excerpt(expected) << "\" is expected";
 }
-
-template <typename Char>
-class StringOut final : public FixedOutputBuffer<Char, OutputBuffer<Char>::kMostRoom> {
-public:
-    std::basic_string<Char> text;
-
-private:
-    void Drain(std::basic_string_view<Char> units) override { text += units; }
-};
 
 // `count` characters of every width, markup characters, line breaks (CR LF among them) and
 // surrogate pairs, in a pattern that does not repeat with the batch.

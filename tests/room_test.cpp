@@ -16,12 +16,14 @@
 #include <lumivane/output_buffer.h>
 
 #include "choices.h"
+#include "string_out.h"
 #include "unicode.h"
 #include "walled_buffer.h"
 
 namespace lumivane {
 namespace {
 
+using testing::StringOut;
 using testing::WalledBuffer;
 
 // The longest texts that a format may hold, so that its element takes all the room there is.
@@ -84,16 +86,6 @@ std::vector<std::u16string> Patterns() {
     patterns.push_back(mixed);
     return patterns;
 }
-
-// The output through an ordinary buffer, to hold the walled buffer's to.
-template <typename Char>
-class StringOut final : public FixedOutputBuffer<Char, OutputBuffer<Char>::kMostRoom> {
-public:
-    std::basic_string<Char> text;
-
-private:
-    void Drain(std::basic_string_view<Char> units) override { text += units; }
-};
 
 // The colours whose texts are the longest: eight digits of markup, 255 in each channel.
 constexpr ColorValue kLongest = -1;

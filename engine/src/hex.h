@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 namespace lumivane::detail {
@@ -75,6 +76,14 @@ constexpr Char* WriteHex(Char* out, std::uint32_t value, int digits) {
         out[0] = static_cast<Char>(kHexDigits[value & 0xFU]);
     }
     return out + digits;
+}
+
+// Upper-case hexadecimal digits of `value`, no zeros in front but to make `minDigits` (1 to 8);
+// 0 gives "0".
+inline std::u16string HexText(std::uint32_t value, int minDigits = 1) {
+    std::u16string text(static_cast<std::size_t>(HexDigitCount(value, minDigits)), u'0');
+    WriteHex(text.data(), value, static_cast<int>(text.size()));
+    return text;
 }
 
 }  // namespace lumivane::detail

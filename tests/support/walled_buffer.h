@@ -16,14 +16,6 @@
 
 namespace lumivane::testing {
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-inline constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
-#else
-inline constexpr bool kUnderAddressSanitizer = false;
-#endif
-
 namespace detail {
 
 // The storage, made before the OutputBuffer that uses it, as a base class before it: kMostRoom
@@ -31,7 +23,7 @@ namespace detail {
 template <typename Char>
 struct WalledStorage {
     static constexpr std::size_t kUnits = OutputBuffer<Char>::kMostRoom;
-    static constexpr std::size_t kGuardUnits = kUnderAddressSanitizer ? 0 : 256;
+    static constexpr std::size_t kGuardUnits = lumivane::detail::kUnderAddressSanitizer ? 0 : 256;
     // A unit that no writer stores: not UTF-8, and a noncharacter that the tests do not write.
     static constexpr Char kGuard = static_cast<Char>(sizeof(Char) == 1 ? 0xFF : 0xFFFF);
 

@@ -1,9 +1,8 @@
-// Colour values, their hexadecimal texts, the rounding rule and the random colour.
+// Colour values, their web colour text and the random colour.
 #pragma once
 
 #include <bit>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace lumivane {
@@ -22,11 +21,8 @@ struct Channels {
     friend bool operator==(const Channels&, const Channels&) = default;
 };
 
-// Upper-case hexadecimal digits of `value`, no zeros in front; 0 gives "0".
-[[nodiscard]] std::u16string HexText(std::uint32_t value);
-
-// The colour value of three channels, each 0 to 255: MakeColor(blue, green, red) read as a
-// hexadecimal number, 0x00BBGGRR.
+// The colour value of three channels, each 0 to 255: the host colour literal "&H00BBGGRR" read
+// as a hexadecimal number.
 [[nodiscard]] constexpr ColorValue PackColor(int blue, int green, int red) {
     return blue << 16 | green << 8 | red;
 }
@@ -36,17 +32,9 @@ struct Channels {
 // fourth, red from the last two (a negative value counts as its 32-bit two's complement).
 [[nodiscard]] Channels SplitColor(ColorValue color);
 
-// The host colour literal "&H00BBGGRR" of three channels.
-[[nodiscard]] std::u16string MakeColor(Channel blue, Channel green, Channel red);
-
 // The two-digit texts of the three arguments in argument order: MakeColor2(10, 11, 12) is
 // "0A0B0C". A channel outside 0 to 255 is not cut, so the text then grows past six digits.
 [[nodiscard]] std::u16string MakeColor2(Channel blue, Channel green, Channel red);
-
-// Nearest integer, halves to the even one (127.5 gives 128, 126.5 gives 126); nullopt when the
-// value is not a number or lies outside the target type.
-[[nodiscard]] std::optional<std::int16_t> RoundToInt16(double value);
-[[nodiscard]] std::optional<std::int32_t> RoundToInt32(double value);
 
 // A stream of draws uniform in [0, 1), each strictly below 1.
 class RandomSource {

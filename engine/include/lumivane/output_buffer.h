@@ -15,14 +15,21 @@ namespace lumivane {
 
 namespace detail {
 
+// Whether the build runs under AddressSanitizer: GCC says so by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+inline constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 // Whether Room checks what it is asked for: in the builds with assertions and under
 // AddressSanitizer (whose builds are optimised, with NDEBUG), never in the release.
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kChecksRoom = true;
-#elif defined(__has_feature)
-inline constexpr bool kChecksRoom = __has_feature(address_sanitizer);
+#ifdef NDEBUG
+inline constexpr bool kChecksRoom = kUnderAddressSanitizer;
 #else
-inline constexpr bool kChecksRoom = false;
+inline constexpr bool kChecksRoom = true;
 #endif
 
 }  // namespace detail
