@@ -30,8 +30,8 @@ using detail::FirstUnit;
 using detail::FirstUnits;
 using detail::FirstUnitsOf;
 using detail::KindOf;
-using detail::UpperBytesToLook;
 using detail::MarkupColor;
+using detail::UpperBytesToLook;
 
 // A short stretch of units that is copied whole, a few wide stores, and then counted for its
 // length: what lies past it is overwritten by what follows.

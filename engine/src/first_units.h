@@ -38,7 +38,8 @@ struct FirstUnit {
 // "&amp;", which the tests of every code point see, rather than as what happens to lie behind.
 inline constexpr std::size_t kFirstUnitsTold = 256;
 using FirstUnits = std::array<FirstUnit, kFirstUnitsTold + 1>;
-constexpr FirstUnit kFirstUnitsGuard{.length = 1, .kind = CharacterKind::Ampersand, .look = false};
+inline constexpr FirstUnit kFirstUnitsGuard{
+    .length = 1, .kind = CharacterKind::Ampersand, .look = false};
 
 // The kind of a character as the writer takes it: a line break that the format colours like any
 // other character is plain.
