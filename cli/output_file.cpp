@@ -40,6 +40,16 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
 }
 
 std::variant<OutputFile, WriteFailure> OutputFile::Replacing(const std::string& path) {
+    // A device or a pipe has no file to put in its place: what is written goes into it as it
+    // stands, as a shell's ">" does, so that -o /dev/null, /dev/stdout or a named pipe stays what
+    // it is (and root does not swap a device for a file).
+    if (platform::KindOfFile(path) == platform::FileKind::Other) {
+        const int fd = platform::OpenForWriting(path);
+        if (fd < 0) {
+            return WriteFailure{path + ": " + platform::ErrorText(errno)};
+        }
+        return OutputFile(fd, path);
+    }
     const std::optional<std::string> file = platform::FollowLinks(path);
     if (!file) {
         return WriteFailure{path + ": " + platform::ErrorText(errno)};

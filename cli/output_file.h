@@ -23,7 +23,8 @@ public:
     OutputFile(int fd, std::string name);
     // Writes to a new file beside `path`, which takes the place of `path` at Finish; the new
     // file gets the mode of the file it replaces, or a new file's. Where `path` is a symbolic
-    // link, the file it leads to is replaced and the link stays.
+    // link, the file it leads to is replaced and the link stays. A device or a pipe, which no
+    // file can replace, is written into as it stands.
     static std::variant<OutputFile, WriteFailure> Replacing(const std::string& path);
 
     OutputFile(OutputFile&& other) noexcept;

@@ -39,6 +39,13 @@ struct FileInfo {
 
 // What `fd` is; nullopt with errno set where it cannot be told.
 std::optional<FileInfo> Inspect(int fd);
+// What the file that `path` leads to, through symbolic links, is; nullopt with errno set where
+// there is none or it cannot be told.
+std::optional<FileKind> KindOfFile(const std::string& path);
+
+// Opens the file `path`, which is there, for writing into as it stands; -1 with errno set where
+// it cannot.
+int OpenForWriting(const std::string& path);
 
 // read and write: how many bytes went, or -1 with errno set. A closed pipe is EPIPE.
 std::ptrdiff_t Read(int fd, char* bytes, std::size_t count);

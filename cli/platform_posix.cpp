@@ -50,6 +50,21 @@ std::optional<FileInfo> Inspect(int fd) {
     return FileInfo{};
 }
 
+std::optional<FileKind> KindOfFile(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return FileKind::Folder;
+    }
+    return S_ISREG(status.st_mode) ? FileKind::Regular : FileKind::Other;
+}
+
+int OpenForWriting(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+}
+
 std::ptrdiff_t Read(int fd, char* bytes, std::size_t count) {
     return read(fd, bytes, count);
 }

@@ -236,6 +236,22 @@ std::optional<FileInfo> Inspect(int fd) {
     return FileInfo{};
 }
 
+std::optional<FileKind> KindOfFile(const std::string& path) {
+    struct _stat64 status {};
+    if (FromLibrary([&] { return _wstat64(Wide(path).c_str(), &status); }) != 0) {
+        return std::nullopt;
+    }
+    if ((status.st_mode & _S_IFMT) == _S_IFDIR) {
+        return FileKind::Folder;
+    }
+    return (status.st_mode & _S_IFMT) == _S_IFREG ? FileKind::Regular : FileKind::Other;
+}
+
+int OpenForWriting(const std::string& path) {
+    return FromLibrary(
+        [&] { return _wopen(Wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT); });
+}
+
 // The C library counts in unsigned ints: a larger count goes in parts.
 std::ptrdiff_t Read(int fd, char* bytes, std::size_t count) {
     return FromLibrary([&] {

@@ -173,6 +173,32 @@ ln -s pages/real.html linked.html
 [ "$(stat -c %a pages/real.html)" = 640 ] || fail "-o changed the linked file's mode"
 [ "$(ls -A pages)" = real.html ] || fail "-o left $(ls -A pages) beside the linked file"
 
+# -o onto a device or a named pipe writes into it, as a shell's > does, and leaves it what it is:
+# a full device says so, and /dev/stdout is the pipe that standard output is. Root, who could put
+# a file in a device's place, meets a full device of the test's own.
+mkfifo pipe.fifo
+exec 3<>pipe.fifo
+"$fade" -o pipe.fifo ab.txt || fail "-o onto a named pipe failed"
+if [ -p pipe.fifo ]; then
+    [ "$(head -c "$("$fade" ab.txt | wc -c)" <&3)" = "$("$fade" ab.txt)" ] ||
+        fail "-o onto a named pipe wrote something else into it"
+else
+    fail "-o replaced a named pipe with a file"
+fi
+exec 3>&-
+full_device=/dev/full
+if [ "$(id -u)" -eq 0 ]; then
+    mknod full c 1 7
+    full_device=full
+fi
+expect ab.txt 1 "lumivane-fade: $full_device: No space left on device" -- -o "$full_device" ab.txt
+[ -c "$full_device" ] || fail "-o replaced the device $full_device with a file"
+[ "$("$fade" -o /dev/stdout ab.txt | cat)" = "$("$fade" ab.txt)" ] ||
+    fail "-o /dev/stdout into a pipe did not write the fade there"
+for leftover in ./*.lumivane-*; do
+    [ ! -e "$leftover" ] || fail "-o onto a device or a pipe left $leftover"
+done
+
 # A read-only file is left as it was, with a message and status 1, even where root could write it.
 printf 'old page' >readonly.html
 chmod 444 readonly.html
