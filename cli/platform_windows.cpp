@@ -236,15 +236,34 @@ std::optional<FileInfo> Inspect(int fd) {
     return FileInfo{};
 }
 
+// By a handle that may neither read nor write, as the C library's stat cannot tell a device such
+// as NUL or CON. A name in the device namespace (\\.\PIPE\..., \\.\COM1) is a device or a
+// pipe, and is not opened twice: a pipe's server would count the first open as a client.
 std::optional<FileKind> KindOfFile(const std::string& path) {
-    struct _stat64 status {};
-    if (FromLibrary([&] { return _wstat64(Wide(path).c_str(), &status); }) != 0) {
+    if (path.starts_with("\\\\.\\") || path.starts_with("//./")) {
+        return FileKind::Other;
+    }
+    const HANDLE file =
+        CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = ErrorOf(GetLastError());
         return std::nullopt;
     }
-    if ((status.st_mode & _S_IFMT) == _S_IFDIR) {
-        return FileKind::Folder;
+    std::optional<FileKind> kind = FileKind::Other;
+    if (GetFileType(file) == FILE_TYPE_DISK) {
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (GetFileInformationByHandle(file, &information) == 0) {
+            errno = ErrorOf(GetLastError());
+            kind = std::nullopt;
+        } else {
+            kind = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                       ? FileKind::Folder
+                       : FileKind::Regular;
+        }
     }
-    return (status.st_mode & _S_IFMT) == _S_IFREG ? FileKind::Regular : FileKind::Other;
+    CloseHandle(file);
+    return kind;
 }
 
 int OpenForWriting(const std::string& path) {

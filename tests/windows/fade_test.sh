@@ -4,7 +4,7 @@
 # The same bytes for the same input and options: random texts with CR LF, lone CRs, NUL, Ctrl+Z
 # and emoji, by every method and format, read from a file, from a pipe and from files whose names
 # hold accents, CJK and emoji; -o into such names, replacing a file that is there, and never a
-# read-only one; a name that Windows refuses, said in its own words; the statuses 0, 1 and 2 with
+# read-only one, and into NUL; a name that Windows refuses, said in its own words; the statuses 0, 1 and 2 with
 # the Debian build's messages and output; and a reader that stops early, which hears nothing.
 set -euo pipefail
 windows=$(readlink -f "$1")
@@ -78,6 +78,14 @@ set -e
     fail "a read-only file: said '$(cat "$work/said")'"
 [ "$(cat "$work/read-only.html")" = old ] || fail "a read-only file was replaced"
 [ -z "$(find "$work" -maxdepth 1 -name 'read-only.html.*')" ] || fail "a read-only file: a file was left beside it"
+
+# -o NUL throws the fade away, as cmd's "> NUL" does: status 0, nothing said, no file made.
+set +e
+(cd "$work" && wine_fade -o NUL "$(windows_path "$work/text1.txt")") 2>"$work/said"
+status=$?
+set -e
+[ "$status" = 0 ] && [ ! -s "$work/said" ] || fail "-o NUL: status $status, said '$(cat "$work/said")'"
+[ -z "$(find "$work" -maxdepth 1 -iname 'nul*')" ] || fail "-o NUL made $(find "$work" -maxdepth 1 -iname 'nul*')"
 
 # A name that Windows refuses with an error that has no errno (ERROR_INVALID_NAME, whose words
 # under wine are "Invalid name"): said in Windows' own words, not in a near errno's, whether it is
