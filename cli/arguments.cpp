@@ -282,7 +282,8 @@ std::string OptionText(OptionId id) {
             return "the end colour (default " + WebColorText(kDefaultEndColor) + ")";
         case OptionId::Output:
             return "write to FILE, which is replaced only once the fade is whole; a symbolic "
-                   "link stays, and the file it leads to is replaced";
+                   "link stays, and the file it leads to is replaced; a device or a pipe is "
+                   "written into as it stands";
         case OptionId::Page:
             return "wrap " + PageFormats("or") + " in an HTML page that declares UTF-8";
         case OptionId::Help:
