@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "conversions.h"
+
 namespace lumivane {
 namespace {
 
@@ -99,6 +101,15 @@ std::span<const LayoutEntry, kControlCount> Layout() {
 
 const LayoutEntry& Layout(ControlId id) {
     return kLayout[static_cast<std::size_t>(id)];
+}
+
+QString Caption(ControlId id) {
+    return QString::fromUtf8(Layout(id).caption);
+}
+
+QRect PixelGeometry(ControlId id) {
+    const LayoutEntry& entry = Layout(id);
+    return TwipsToPixels(entry.left, entry.top, entry.width, entry.height);
 }
 
 std::span<const ArrowLine> ArrowLines() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QString>
 
 #include <cstddef>
 #include <span>
@@ -78,6 +80,10 @@ struct ArrowLine {
 // inside the description frame is placed relative to it.
 std::span<const LayoutEntry, kControlCount> Layout();
 const LayoutEntry& Layout(ControlId id);
+
+// A control's caption or start text, and its place and size in pixels.
+QString Caption(ControlId id);
+QRect PixelGeometry(ControlId id);
 
 // The 18 lines of the six guide arrows, Line1 to Line18.
 std::span<const ArrowLine> ArrowLines();

@@ -76,10 +76,6 @@ QString DescriptionOf(FadeMethod method) {
     return {};
 }
 
-QString Caption(ControlId id) {
-    return QString::fromUtf8(Layout(id).caption);
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -112,7 +108,7 @@ Widget* MainWindow::Make(QWidget* parent, ControlId id) {
     const LayoutEntry& entry = Layout(id);
     auto* control = new Widget(parent);
     control->setObjectName(QString::fromUtf8(entry.name));
-    control->setGeometry(TwipsToPixels(entry.left, entry.top, entry.width, entry.height));
+    control->setGeometry(PixelGeometry(id));
     if (*entry.hint != '\0') {
         Tips1->SetHint(control, QString::fromUtf8(entry.hint));
     }

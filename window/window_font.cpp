@@ -40,12 +40,7 @@ constexpr std::array kLabels = {ControlId::Label1, ControlId::lab1, ControlId::l
                                 ControlId::lab6};
 
 QSize SizeOf(ControlId id) {
-    const LayoutEntry& entry = Layout(id);
-    return {TwipsToPixels(entry.width), TwipsToPixels(entry.height)};
-}
-
-QString Caption(ControlId id) {
-    return QString::fromUtf8(Layout(id).caption);
+    return PixelGeometry(id).size();
 }
 
 bool Holds(const QRect& room, const QSize& text) {
@@ -189,7 +184,7 @@ private:
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         const QRect title = frame_.style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                            QStyle::SC_GroupBoxLabel, &frame_);
-        const QRect strip(0, 0, frame_.width(), TwipsToPixels(Layout(ControlId::labDesc).top));
+        const QRect strip(0, 0, frame_.width(), PixelGeometry(ControlId::labDesc).top());
         // Drawn from the top left of its place, over the transparent description below.
         return strip.contains(
             TextInk(frame_.fontMetrics(), frame_.title(), title, Qt::AlignLeft | Qt::AlignTop));

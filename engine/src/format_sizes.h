@@ -57,20 +57,10 @@ constexpr const ColorSyntaxSizes& SizesOf(ColorSyntax syntax) {
 }
 
 // The longest colour of any syntax, and the most that the writing of one stores.
-inline constexpr std::size_t kMostColorUnits = [] {
-    std::size_t most = 0;
-    for (const ColorSyntaxSizes& sizes : kColorSyntaxSizes) {
-        most = std::max(most, sizes.mostUnits);
-    }
-    return most;
-}();
-inline constexpr std::size_t kMostColorStored = [] {
-    std::size_t most = 0;
-    for (const ColorSyntaxSizes& sizes : kColorSyntaxSizes) {
-        most = std::max(most, sizes.stored);
-    }
-    return most;
-}();
+inline constexpr std::size_t kMostColorUnits =
+    std::ranges::max(kColorSyntaxSizes, {}, &ColorSyntaxSizes::mostUnits).mostUnits;
+inline constexpr std::size_t kMostColorStored =
+    std::ranges::max(kColorSyntaxSizes, {}, &ColorSyntaxSizes::stored).stored;
 
 // The longest part that stands before a character of `format`: its opening with the colour.
 constexpr std::size_t MostOpeningUnits(const FadeFormat& format) {
